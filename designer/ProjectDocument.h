@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/ProjectFilePrint.h"
+#include "core/save/ProjectFilePrint.h"
 #include "core/ProjectLocation.h"
 #include "core/XmlDocument.h"
 #include "core/XmlNode.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/FileHelpers.h"
-#include "core/ProjectFileCommit.h"
+#include "core/save/ProjectFileCommit.h"
 #include "core/UiText.h"
 #include "designer/ProjectDocument.h"
 #include "generator/EarlierLogins.h"

@@ -13,7 +13,7 @@
 #include <system_error>
 
 #include "core/FileHelpers.h"
-#include "core/ProjectFileCommit.h"
+#include "core/save/ProjectFileCommit.h"
 #include "core/UiText.h"
 #include "core/XmlDocument.h"
 #include "core/XmlNode.h"

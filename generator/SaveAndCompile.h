@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ProjectFilePrint.h"
+#include "core/save/ProjectFilePrint.h"
 #include "generator/CompileContext.h"
 #include "generator/ProjectCompiler.h"
 #include "platform/win/FileLock.h"

@@ -9,7 +9,7 @@
 
 #include "base/ScopeExit.h"
 #include "core/FileHelpers.h"
-#include "core/ProjectFileCommit.h"
+#include "core/save/ProjectFileCommit.h"
 #include "core/ProjectLocation.h"
 #include "core/TraceLog.h"
 #include "core/UiText.h"

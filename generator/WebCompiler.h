@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/ProjectFilePrint.h"
+#include "core/save/ProjectFilePrint.h"
 #include "generator/CompileState.h"
 #include "generator/GeneratedFiles.h"
 

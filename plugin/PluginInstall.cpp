@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/HostEnvironment.h"
-#include "core/ProjectFileCommit.h"
+#include "core/save/ProjectFileCommit.h"
 #include "core/TraceLog.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ResultCodes.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "core/ProjectFilePrint.h"
+#include "core/save/ProjectFilePrint.h"
 #include "hostapi/CommLoop.h"
 #include "hostapi/HostEvents.h"
 #include "hostapi/HostMessages.h"

@@ -2,6 +2,8 @@
 # Fails when a tracked C++ file includes a header of a top-level folder that its
 # own folder may not include (scripts/layers.txt), naming the file, the line
 # and the include; also when a folder with C++ files has no row in the table.
+# A row may name a folder below a top-level one (core/save): files there, and
+# headers there, belong to that row, not to the top-level folder's.
 #   scripts/check-layers.sh [TABLE]   another table (an absolute path) instead
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,14 +25,24 @@ git ls-files '*.cpp' '*.h' '*.c' '*.inc' |
       }
       failed = 0
     }
+    # The longest folder of the table that holds the path, else its top-level folder.
+    function folder_of(path,    part, n, i, prefix, best) {
+      n = split(path, part, "/")
+      best = part[1]
+      prefix = part[1]
+      for (i = 2; i < n; i++) {
+        prefix = prefix "/" part[i]
+        if (prefix in known) best = prefix
+      }
+      return best
+    }
     {
       # file:line:#include "path"
       file = $0; sub(/:.*/, "", file)
       rest = substr($0, length(file) + 2)
       line = rest; sub(/:.*/, "", line)
       path = rest; sub(/^[^"]*"/, "", path); sub(/".*/, "", path)
-      split(file, part, "/")
-      from = part[1]
+      from = folder_of(file)
       if (!(from in known)) {
         if (!(from in unlisted)) {
           printf "%s: folder %s has no row in %s\n", file, from, table
@@ -40,8 +52,7 @@ git ls-files '*.cpp' '*.h' '*.c' '*.inc' |
         next
       }
       if (index(path, "/") == 0) next
-      split(path, target, "/")
-      to = target[1]
+      to = folder_of(path)
       if (!(to in known) || allowed[from, "*"] || allowed[from, to]) next
       printf "%s:%s: includes \"%s\": %s/ may not include %s/ (%s)\n", file, line, path, from, to, table
       failed = 1

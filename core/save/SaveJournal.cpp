@@ -1,4 +1,4 @@
-#include "core/SaveJournal.h"
+#include "core/save/SaveJournal.h"
 
 #include <unistd.h>
 

@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "core/SaveJournal.h"
+#include "core/save/SaveJournal.h"
 #include "platform/win/SystemError.h"
 
 namespace projectsave {

@@ -1,4 +1,4 @@
-#include "core/ProjectSaveRecovery.h"
+#include "core/save/ProjectSaveRecovery.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,10 +13,10 @@
 #include <system_error>
 
 #include "core/FileHelpers.h"
-#include "core/ProjectFileCommit.h"
-#include "core/ProjectSaveSteps.h"
-#include "core/SaveJournal.h"
-#include "core/SaveLiveMark.h"
+#include "core/save/ProjectFileCommit.h"
+#include "core/save/ProjectSaveSteps.h"
+#include "core/save/SaveJournal.h"
+#include "core/save/SaveLiveMark.h"
 #include "core/UiText.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/FileLock.h"

@@ -1,4 +1,4 @@
-#include "core/SaveLiveMark.h"
+#include "core/save/SaveLiveMark.h"
 
 #include <sys/file.h>
 #include <sys/stat.h>

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/SaveJournal.h"
+#include "core/save/SaveJournal.h"
 
 struct TProjectFilePrint {
   // The files that exist, by path: the project file and, in the split

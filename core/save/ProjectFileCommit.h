@@ -66,10 +66,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/ProjectFilePrint.h"
-#include "core/ProjectSaveRecovery.h"
-#include "core/SaveJournal.h"
-#include "core/SaveLiveMark.h"
+#include "core/save/ProjectFilePrint.h"
+#include "core/save/ProjectSaveRecovery.h"
+#include "core/save/SaveJournal.h"
+#include "core/save/SaveLiveMark.h"
 
 class TProjectFileCommit {
  public:

@@ -1,4 +1,4 @@
-#include "core/ProjectFileCommit.h"
+#include "core/save/ProjectFileCommit.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,9 +14,9 @@
 
 #include "base/ScopeExit.h"
 #include "core/FileHelpers.h"
-#include "core/ProjectSaveSteps.h"
-#include "core/SaveJournal.h"
-#include "core/SaveLiveMark.h"
+#include "core/save/ProjectSaveSteps.h"
+#include "core/save/SaveJournal.h"
+#include "core/save/SaveLiveMark.h"
 #include "core/UiText.h"
 #include "core/XmlDocument.h"
 #include "core/XmlNode.h"

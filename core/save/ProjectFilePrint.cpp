@@ -1,4 +1,4 @@
-#include "core/ProjectFilePrint.h"
+#include "core/save/ProjectFilePrint.h"
 
 #include <cerrno>
 #include <filesystem>

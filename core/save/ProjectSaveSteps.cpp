@@ -1,4 +1,4 @@
-#include "core/ProjectSaveSteps.h"
+#include "core/save/ProjectSaveSteps.h"
 
 #include "core/FileHelpers.h"
 #include "core/UiText.h"
