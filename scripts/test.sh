@@ -75,13 +75,16 @@ if [[ -n "$scratch" ]]; then
   echo "== the tests' temporary files in $scratch"
 fi
 # Each test alone (ctest starts a process a test), then each suite whole, in a
-# shuffled order and twice over (the browser suite once), so that no test leans
-# on another's leftovers. The leak checker runs at the end of each suite's
-# process, which runs the code of every one of its tests: at the end of each
-# test's own process it would only look again, at about a tenth of that step's
-# time.
-# The tests that are no suite's (scripts, the screen session) keep it on.
-ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 ctest --test-dir "$build" --output-on-failure -j "$jobs"
+# shuffled order and twice over, so that no test leans on another's leftovers.
+# The leak checker runs at the end of each suite's process, which runs the
+# code of every one of its tests: at the end of each test's own process it
+# would only look again, at about a tenth of that step's time.
+# The tests that are no suite's (scripts, the screen session) keep it on, and
+# so do the tests of scripts/once-tests.txt: those take seconds each (the
+# fault sweeps, the browsers) and run here alone, not in the shuffled passes.
+once=$(bash scripts/once-tests.sh ctest)
+ctest --test-dir "$build" --output-on-failure -j "$jobs" -R "$once"
+ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 ctest --test-dir "$build" --output-on-failure -j "$jobs" -E "$once"
 step_done "every test alone (ctest)"
 bash scripts/run-suites.sh "$build" "$jobs"
 step_done "every suite shuffled, twice"
