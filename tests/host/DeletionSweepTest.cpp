@@ -216,7 +216,7 @@ class DeletionSweep : public InProcessBuild {
     const Tree now = Files(Web());
     for (const auto& [file, bytes] : web) {
       const fs::path path = Web() / file;
-      const bool deleted = path == target || fs::relative(path, target).native().rfind("..", 0) != 0;
+      const bool deleted = path == target || path.lexically_relative(target).native().rfind("..", 0) != 0;
       if (deleted || !writefault::IsUserFile(file) || file.ends_with(".webx")) continue;
       const bool same = now.count(file) && WithoutCompileStamps(now.at(file)) == WithoutCompileStamps(bytes);
       EXPECT_TRUE(told || same) << name << ": " << file << " changed silently";

@@ -25,13 +25,17 @@ inline std::string ReadFileText(const std::filesystem::path& file) {
 }
 
 // Every regular file below `root` with its bytes, by its path relative to
-// `root` ('/' between names); none when `root` is gone.
+// `root` ('/' between names; a link by its own name); none when `root` is
+// gone. The names are cut from the iterator's paths, which start with `root`
+// as given: std::filesystem::relative resolves both paths anew for each file,
+// name by name, and took most of the system's time of the fault sweeps, which
+// read the project's tree many times a run.
 inline std::map<std::string, std::string> ReadFileTree(const std::filesystem::path& root) {
   std::map<std::string, std::string> tree;
   std::error_code ec;
   for (std::filesystem::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
     if (!it->is_regular_file()) continue;
-    tree[std::filesystem::relative(it->path(), root).generic_string()] = ReadFileText(it->path());
+    tree[it->path().lexically_relative(root).generic_string()] = ReadFileText(it->path());
   }
   return tree;
 }

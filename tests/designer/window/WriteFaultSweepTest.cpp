@@ -410,43 +410,39 @@ TEST_P(SaveFaultTable, EveryFileStepFailingOrKilledLeavesTheOldOrTheNewProject) 
       return (name.starts_with(mainFile) || (saved["pages/"] != old["pages/"] && name.starts_with("pages"))) &&
              !name.ends_with("save-journal") && !name.ends_with("save-live");
     };
-    // Each forward rename failing together with each later rename of the
-    // run (a step of its undo) or the deletion of its journal.
+    // Each step failing, and each killed; and each forward rename after the
+    // journal failing together with each later rename of the run (a step of
+    // its undo) or the deletion of its journal: those runs are learnt from
+    // the operations of the run that fails at the rename alone, and join the
+    // runs as they are learnt.
     std::vector<std::tuple<TFileOpFault, std::uint64_t, std::uint64_t>> runs;
     for (const TFileOpFault fault : {TFileOpFault::kFail, TFileOpFault::kHalt})
       for (const std::uint64_t n : steps) runs.emplace_back(fault, n, 0);
     const auto journalAt = std::find_if(ops.begin(), ops.end(), [](const TFileOpRecord& op) {
       return op.kind == TFileOp::kRename && op.target.ends_with("save-journal");
     });
-    for (const std::uint64_t n : steps) {
-      if (ops.begin() + static_cast<std::ptrdiff_t>(n) <= journalAt + 1 || ops[n - 1].kind != TFileOp::kRename)
-        continue;
-      put();
-      prepare();
-      std::vector<TFileOpRecord> failing;
-      {
-        const FileOpFaultScope fault(TFileOpFault::kFail, n);
-        SetFileOpRecorderForTests(&failing);
-        act();
-      }
-      designer.reset();
-      for (std::uint64_t m = n + 1; m <= failing.size(); ++m)
-        if (failing[m - 1].kind == TFileOp::kRename || failing[m - 1].path.ends_with("save-journal"))
-          runs.emplace_back(TFileOpFault::kFail, n, m);
-    }
+    const auto hasUndo = [&](std::uint64_t n) {
+      return ops.begin() + static_cast<std::ptrdiff_t>(n) > journalAt + 1 && ops[n - 1].kind == TFileOp::kRename;
+    };
     // A killed run: every operation from the step on fails, so the files are
     // left as a kill there leaves them, and the designer is dropped with them.
-    for (const auto& [fault, n, m] : runs) {
+    for (std::size_t at = 0; at < runs.size(); ++at) {
+      const auto [fault, n, m] = runs[at];
       const bool kill = fault == TFileOpFault::kHalt;
       const std::string run = (kill ? "killed at " : "failed at ") + DescribeFileOp(ops[n - 1]) +
                               (m != 0 ? " and its undo's operation " + std::to_string(m) : "");
       put();
       prepare();
+      std::vector<TFileOpRecord> failing;
       {
         const FileOpFaultScope scope(fault, n);
         if (m != 0) ArmFileOpFailuresForTests({n, m});
+        if (!kill && m == 0 && hasUndo(n)) SetFileOpRecorderForTests(&failing);
         act();
       }
+      for (std::uint64_t undo = n + 1; undo <= failing.size(); ++undo)
+        if (failing[undo - 1].kind == TFileOp::kRename || failing[undo - 1].path.ends_with("save-journal"))
+          runs.emplace_back(TFileOpFault::kFail, n, undo);
       // The files and their backups are one set: all before, or all after,
       // and the command says it failed exactly when it is not in; a save
       // that could not put its files back says where they stand, and the
