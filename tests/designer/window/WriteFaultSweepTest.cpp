@@ -1162,6 +1162,17 @@ TEST_F(WriteFaultSweep, ACloseRefusedAfterItsCompileStoredTheChangesSaysWhereThe
     const std::string said = boxes.back().text;
     EXPECT_EQ(boxes.back().flags & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR)) << said;
     EXPECT_EQ(said.find("changes are lost") != std::string::npos, changedSince) << said;
+    // No advice to try again once the other program is done: the project closes.
+    EXPECT_NE(said.find("another program is saving or opening the project in " + web.string() +
+                        "/, so its files are left as they are. The project files on disk are as they were."),
+              std::string::npos)
+        << said;
+    // The change since the compile is lost; those before it are in the project file.
+    EXPECT_EQ(said.find("\"" + (web / "Demo.xml").string() +
+                        "\" holds the project as this run's compile stored it, with the changes up to that compile.") !=
+                  std::string::npos,
+              changedSince)
+        << said;
     const std::string named = changedSince ? "Demo.xml.bak" : "Demo.xml";
     EXPECT_NE(said.find("\"" + (web / named).string() + "\" holds the project as " +
                         (changedSince ? "it was last saved" : "this designer holds it, with the changes")),
