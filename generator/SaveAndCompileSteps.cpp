@@ -9,12 +9,12 @@
 
 #include "base/ScopeExit.h"
 #include "core/FileHelpers.h"
-#include "core/save/ProjectFileCommit.h"
 #include "core/ProjectLocation.h"
 #include "core/TraceLog.h"
 #include "core/UiText.h"
 #include "core/XmlDocument.h"
 #include "core/XmlResource.h"
+#include "core/save/ProjectFileCommit.h"
 #include "generator/EarlierLogins.h"
 #include "generator/FormStatus1.h"
 #include "generator/GeneratedFiles.h"
