@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "core/FileHelpers.h"
-#include "core/save/ProjectFileCommit.h"
 #include "core/UiText.h"
 #include "core/XmlDocument.h"
 #include "core/XmlNode.h"
+#include "core/save/ProjectFileCommit.h"
 #include "designer/ProjectDocument.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
@@ -269,8 +269,9 @@ std::string TProjectDocument::CompileCopyHeldText(const TProjectFileNames& names
   if (projectFile) candidates.insert(candidates.end(), {names.baseFile + ".bak", names.baseFile + ".bak.big"});
   for (const std::string& candidate : candidates) {
     if (!HoldsText(candidate, compileCopy_.text)) continue;
-    const int textId =
-        !projectFile ? kCopyForCompileTextId : candidate == names.baseFile ? kCopyInProjectFileTextId : kCopyInBackupTextId;
+    const int textId = !projectFile                  ? kCopyForCompileTextId
+                       : candidate == names.baseFile ? kCopyInProjectFileTextId
+                                                     : kCopyInBackupTextId;
     return " " + Format(GetUiText(textId), ShownPath(candidate));
   }
   return std::string();

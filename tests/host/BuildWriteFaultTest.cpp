@@ -170,10 +170,10 @@ TEST_F(BuildWriteFault, ABuildRefusedOverAnotherRunWritesNothing) {
       {"holds the lock", TOther::kHoldsTheLock, "another program is saving or opening the project"},
       {"saved between the compile and the driver", TOther::kSavesBeforeTheDriver,
        "changed after this build's compile wrote it"},
-      {"holds the lock, the designer asks once", TOther::kHoldsTheLock, "another program is saving or opening the project",
-       false},
-      {"holds the lock, the driver alone runs", TOther::kHoldsTheLock, "another program is saving or opening the project",
-       false, false},
+      {"holds the lock, the designer asks once", TOther::kHoldsTheLock,
+       "another program is saving or opening the project", false},
+      {"holds the lock, the driver alone runs", TOther::kHoldsTheLock,
+       "another program is saving or opening the project", false, false},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

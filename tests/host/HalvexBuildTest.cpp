@@ -674,8 +674,9 @@ TEST_F(HalvexBuild, AProjectFileChangedAfterTheCompileIsAskedAboutAndAChangeLost
   } rows[] = {
       {"emptied", [&](const fs::path& web, const std::string&) { write(web / "Demo.xml", ""); }, nullptr, 1,
        "Demo.xml.bak", nullptr},
-      {"damaged", [&](const fs::path& web, const std::string& stored) { write(web / "Demo.xml", stored.substr(0, 900)); },
-       nullptr, 1, "Demo.xml.bak", nullptr},
+      {"damaged",
+       [&](const fs::path& web, const std::string& stored) { write(web / "Demo.xml", stored.substr(0, 900)); }, nullptr,
+       1, "Demo.xml.bak", nullptr},
       {"its backup put back",
        [](const fs::path& web, const std::string&) {
          fs::copy_file(web / "Demo.xml.bak", web / "Demo.xml", fs::copy_options::overwrite_existing);
@@ -700,12 +701,12 @@ TEST_F(HalvexBuild, AProjectFileChangedAfterTheCompileIsAskedAboutAndAChangeLost
     const std::string output = home_ + "/changed.out";
     auto holder = std::make_unique<TLockHolder>(lockFile);
     ASSERT_TRUE(holder->Held());
-    FILE* run = popen(("HALVEX_HOME='" + home_ + "' '" + TARNWELL_HALVEX_PATH + "' open '" + project.string() +
-                       "' --command Tarnwell --click btnPageDown --click btnSave1 " +
-                       (row.answer != nullptr ? std::string("--answer ") + row.answer : "") + " > '" + output +
-                       "' 2>&1")
-                          .c_str(),
-                      "r");
+    FILE* run =
+        popen(("HALVEX_HOME='" + home_ + "' '" + TARNWELL_HALVEX_PATH + "' open '" + project.string() +
+               "' --command Tarnwell --click btnPageDown --click btnSave1 " +
+               (row.answer != nullptr ? std::string("--answer ") + row.answer : "") + " > '" + output + "' 2>&1")
+                  .c_str(),
+              "r");
     std::string stored;
     // The run waits for the lock: it is let through once, unless the
     // project file holds the compile's copy, which is changed then.

@@ -148,9 +148,11 @@ TEST_F(WindowSave, ASaveThatMayNotReplaceAFileSaysWhichAndWritesNothing) {
        kNotOverwritten},
       {"empty page file", true, "pages/OVERVIEW.XML", "", "The page was loaded empty.", "The page file \"",
        kNotOverwritten},
-      {"read-only single file", false, "Proj.xml", nullptr, nullptr, "The project file \"", kReadOnly, kReadOnlyAtClose},
+      {"read-only single file", false, "Proj.xml", nullptr, nullptr, "The project file \"", kReadOnly,
+       kReadOnlyAtClose},
       {"read-only main file", true, "web.xml", nullptr, nullptr, "The project file \"", kReadOnly, kReadOnlyAtClose},
-      {"read-only page file", true, "pages/SETTINGS.XML", nullptr, nullptr, "The page file \"", kReadOnly, kReadOnlyAtClose},
+      {"read-only page file", true, "pages/SETTINGS.XML", nullptr, nullptr, "The page file \"", kReadOnly,
+       kReadOnlyAtClose},
   };
   const std::filesystem::path web = folder.Path() / "Tarnwell";
   for (const auto& c : cases) {

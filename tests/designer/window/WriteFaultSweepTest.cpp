@@ -1101,14 +1101,17 @@ TEST_F(WriteFaultSweep, ACloseAfterItsCompileAsksBeforeItReplacesALaterSave) {
         }
         EXPECT_TRUE(testsupport::ReadFileTree(web) == theirs);
         EXPECT_EQ(boxes.back().flags & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR)) << said;
-        EXPECT_NE(said.find("changes are lost; \"" + (web / last).string() + "\" holds the project as it was last saved"),
-                  std::string::npos)
+        EXPECT_NE(
+            said.find("changes are lost; \"" + (web / last).string() + "\" holds the project as it was last saved"),
+            std::string::npos)
             << said;
         // The file the words name as holding the compile's copy holds it.
-        EXPECT_NE(said.find("\"" + (web / copy).string() + "\"" + (split ? ", the copy of the project that the compile reads," : "") +
-                            " holds the project as this run's compile stored it, with the changes up to that compile, " +
-                            (split ? "but the next compile replaces it" : "but it is a backup, which the next save")),
-                  std::string::npos)
+        EXPECT_NE(
+            said.find("\"" + (web / copy).string() + "\"" +
+                      (split ? ", the copy of the project that the compile reads," : "") +
+                      " holds the project as this run's compile stored it, with the changes up to that compile, " +
+                      (split ? "but the next compile replaces it" : "but it is a backup, which the next save")),
+            std::string::npos)
             << said;
       }
 }
