@@ -115,9 +115,10 @@ class WriteFaultSweep : public WindowTest {
     ASSERT_TRUE(designer->Document().Modified());
   }
   // The demo opened with a change that the Compile button stores in the
-  // project file; with `changedSince` a change after the compile too.
-  void CompileAChange(bool changedSince) {
-    PutDemo();
+  // project file (`split`: the split layout, in its copy for the compile);
+  // with `changedSince` a change after the compile too.
+  void CompileAChange(bool changedSince, bool split = false) {
+    split ? PutSplitDemo() : PutDemo();
     Open();
     MovePageUp();
     ClickButton(designer->btnSave1);
@@ -1067,16 +1068,7 @@ TEST_F(WriteFaultSweep, ACloseAfterItsCompileAsksBeforeItReplacesALaterSave) {
         SCOPED_TRACE(std::string(split ? "split, " : "single file, ") +
                      (changedSince ? "a change since the compile, " : "no change since the compile, ") +
                      (answer == IDYES ? "Yes" : "No"));
-        if (split) {
-          PutSplitDemo();
-          Open();
-          MovePageUp();
-          ClickButton(designer->btnSave1);
-          ASSERT_EQ(designer->lastCompile.outcome, TCompileOutcome::kCompiled);
-          if (changedSince) ClickButton(designer->btnPageDown);
-        } else {
-          ASSERT_NO_FATAL_FAILURE(CompileAChange(changedSince));
-        }
+        ASSERT_NO_FATAL_FAILURE(CompileAChange(changedSince, split));
         const std::string stored = ReadBytes(web / "Demo.xml");
         std::unique_ptr<TFormDesign1> a = std::move(designer);
         ASSERT_TRUE(AddPageAndSaveElsewhere());
