@@ -142,8 +142,9 @@ class TProjectDocument {
   // Tells the user, with an error, that the changes are lost with a close
   // that cannot wait (first why, when another program's save that the user
   // did not agree to replace kept them from being written), and which file
-  // holds the project as it was last saved; or, when the project file holds
-  // the document as it is now, that they are kept there.
+  // holds the project as it was last saved, and which still holds what this
+  // run's compile stored of them (and what replaces that file); or, when the
+  // project file holds the document as it is now, that they are kept there.
   void TellChangesLost(const TProjectLocation& location);
 
   // --- the document -------------------------------------------------------------
