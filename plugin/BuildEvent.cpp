@@ -100,9 +100,10 @@ TBuildAnswer AskSimpleMessage(int textId) {
 
 // The one-time question; true when it compiled. A settings file that cannot
 // take the answer does not hold the question back: it is asked, and comes
-// again at the next build, and the notice names the file. A compile refused
-// because another run holds or changed the project writes nothing, the
-// answer neither (the marker file, "Ask"): the question comes again.
+// again at the next build, and the notice names the file. A Yes whose
+// compile is refused (another run holds or changed the project, or the
+// project may not be compiled over: TCompileResult::refused) writes nothing,
+// the answer neither (the marker file, "Ask"): the question comes again.
 bool AskOnce(TIniFile& ini, const std::string& section, const std::string& base, std::uint32_t statusWindow) {
   if (!ini.ReadBool(section, kAskKey, true)) return false;
   const std::string text = GetUiText(kTextAskCompile);
