@@ -63,7 +63,7 @@ constexpr int kCopyForCompileTextId = 7716;
 // The project closes now, but the changes are not lost: "%s" holds the project as this designer holds it, ...
 constexpr int kChangesHeldTextId = 7715;
 // another program is saving or opening the project in %s, so its files are left as they are (no advice)
-constexpr int kSavedElsewhereAtCloseTextId = 7720;
+constexpr int kSavedElsewhereAtCloseTextId = 7721;
 
 // A file the save would replace that the system keeps from being written.
 bool IsReadOnlyFile(const std::string& fileName) {
