@@ -31,12 +31,17 @@ std::string WriterTemporaryName(const std::string& name);
 // Forces the file's content to the disk (fsync). False when it cannot be
 // opened or flushed.
 bool FlushFile(const std::string& path);
+// The same for a native path, taken as it is.
+bool FlushNativeFile(const std::string& native);
 
 // Reads the whole file into `out`. False (and `out` unchanged) when it cannot be
 // opened or read; errno tells why (EISDIR for a folder, EINVAL for a pipe, a
 // socket or a device, which is never waited for; a pipe seen as one is not
 // opened).
 bool ReadWholeFile(const std::string& path, std::string& out);
+// The same for a native path, taken as it is: a backslash in it is a letter
+// of a name (a user's file "a\\b.txt"), not a separator.
+bool ReadWholeNativeFile(const std::string& native, std::string& out);
 
 // Gives the file or folder `path` the permission bits of `model` and, where
 // the user may set it, its group: what a file put in the place of another
@@ -45,6 +50,8 @@ bool ReadWholeFile(const std::string& path, std::string& out);
 // is not in, or a mode the file system keeps no room for, stays as it was:
 // the file is whole all the same.
 bool TakeModeOf(const std::string& path, const std::string& model);
+// The same for native paths, taken as they are.
+bool TakeNativeModeOf(const std::string& native, const std::string& nativeModel);
 
 // Writes `size` bytes as the file's new content: the bytes go to a temporary
 // file in the same folder ("NAME" + kWriterTempMark + the process id, '_' and
