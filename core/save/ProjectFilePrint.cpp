@@ -63,7 +63,8 @@ TProjectFilePrint ReadProjectFilePrint(const std::string& file, const std::strin
   for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     std::error_code typeError;
-    if (!it->is_directory(typeError) && !IsOwnTemporaryFileName(name)) AddFile(print, print.pageFolder + name, it->path().string());
+    if (!it->is_directory(typeError) && !IsOwnTemporaryFileName(name))
+      AddFile(print, print.pageFolder + name, it->path().string());
   }
   // A folder that is missing holds no page; one that cannot be listed may.
   if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)

@@ -288,7 +288,9 @@ std::optional<TSaveJournal> TSaveJournal::Parse(const std::string& text) {
   return std::nullopt;
 }
 
-bool FileHolds(const std::string& path, const TStagedFile& staged) { return NativeFileHolds(ToNativePath(path), staged); }
+bool FileHolds(const std::string& path, const TStagedFile& staged) {
+  return NativeFileHolds(ToNativePath(path), staged);
+}
 
 bool FolderHoldsPages(const std::string& folder, const TSaveJournal& journal) {
   namespace fs = std::filesystem;

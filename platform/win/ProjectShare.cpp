@@ -70,8 +70,8 @@ void ShareNewEntry(int fd, const std::string& native, bool folder) {
 }
 
 void GiveModeAndGroup(int fd, const std::string& native, mode_t mode, gid_t group) {
-  const int grouped = fd >= 0 ? ::fchown(fd, static_cast<uid_t>(-1), group)
-                              : ::chown(native.c_str(), static_cast<uid_t>(-1), group);
+  const int grouped =
+      fd >= 0 ? ::fchown(fd, static_cast<uid_t>(-1), group) : ::chown(native.c_str(), static_cast<uid_t>(-1), group);
   const int groupError = grouped == 0 ? 0 : errno;
   [[maybe_unused]] const int moded = fd >= 0 ? ::fchmod(fd, mode) : ::chmod(native.c_str(), mode);
   if (groupError == 0) return;

@@ -62,9 +62,21 @@ TEST_F(ProjectSharing, AUsersFilesAmongThePagesKeepTheirOddNamesAndBytes) {
   const std::string open = "open '" + copy.string() + "' --command Tarnwell";
   ASSERT_EQ(Halvex(open + " --click btnPageDown --click btnSave2").status, 0);
   const std::vector<std::string> names = {
-      "a\\b.txt",       "a\\",          "line\nbreak.txt",        "cr\r",  "-n",    "--help", " two  spaces .txt",
-      "\xff\xfe.bin",   "caf\xe9.txt",  "~tarnwell~save-new",     "web.xml.~tarnwell~save-journal",
-      ".~tarnwell~save-pages", "note.~tarnwell~", "*?[].txt",     "'quoted\"",
+      "a\\b.txt",
+      "a\\",
+      "line\nbreak.txt",
+      "cr\r",
+      "-n",
+      "--help",
+      " two  spaces .txt",
+      "\xff\xfe.bin",
+      "caf\xe9.txt",
+      "~tarnwell~save-new",
+      "web.xml.~tarnwell~save-journal",
+      ".~tarnwell~save-pages",
+      "note.~tarnwell~",
+      "*?[].txt",
+      "'quoted\"",
   };
   std::map<std::string, std::string> mine;
   for (const std::string& name : names) {
