@@ -83,13 +83,17 @@ TEST_F(ProjectSharing, AUsersFilesAmongThePagesKeepTheirOddNamesAndBytes) {
     mine[name] = "the user's own " + std::to_string(mine.size()) + std::string(1, '\0') + name;
     std::ofstream(copy / "Tarnwell/pages" / name, std::ios::binary) << mine[name];
   }
-  for (const char* move : {" --click btnPageUp --click btnSave2", " --click btnPageDown --click btnSave2"}) {
-    SCOPED_TRACE(move);
-    const ProgramRun saved = Halvex(open + move);
+  // The first save keeps them in "pages/"; the second also in "pages.bak/",
+  // which then holds the first's set.
+  for (const char* folder : {"Tarnwell/pages", "Tarnwell/pages.bak"}) {
+    SCOPED_TRACE(folder);
+    // A page deleted: the page set changes and is written anew.
+    const ProgramRun saved = Halvex(open + " --click btnDeletePage --answer 'sure to delete=yes' --click btnSave2");
     ASSERT_EQ(saved.status, 0) << saved.out;
-    for (const char* folder : {"Tarnwell/pages", "Tarnwell/pages.bak"})
-      for (const auto& [name, text] : mine)
-        EXPECT_EQ(testsupport::ReadFileText(copy / folder / name), text) << folder << " " << name;
+    for (const auto& [name, text] : mine) {
+      EXPECT_EQ(testsupport::ReadFileText(copy / "Tarnwell/pages" / name), text) << name;
+      EXPECT_EQ(testsupport::ReadFileText(copy / folder / name), text) << name;
+    }
   }
 }
 
