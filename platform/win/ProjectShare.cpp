@@ -36,6 +36,16 @@ void Note(const std::string& native, gid_t wanted, gid_t held, int error) {
   if (gNoted.insert(native).second) gNotKept.push_back({native, wanted, held, error});
 }
 
+// The entries that are still there: a temporary file that went with its
+// write (a save's journal) needs no word.
+std::vector<TGroupNotKept> StillThere(std::vector<TGroupNotKept> entries) {
+  std::erase_if(entries, [](const TGroupNotKept& entry) {
+    struct stat st;
+    return ::lstat(entry.path.c_str(), &st) != 0;
+  });
+  return entries;
+}
+
 }  // namespace
 
 void ShareWithProject(const std::string& root, const std::vector<std::string>& models) {
@@ -87,7 +97,30 @@ std::vector<TGroupNotKept> TakeGroupsNotKept() {
   const std::lock_guard<std::mutex> lock(gMutex);
   std::vector<TGroupNotKept> taken;
   taken.swap(gNotKept);
-  return taken;
+  return StillThere(std::move(taken));
+}
+
+std::size_t GroupsNotKeptCount() {
+  const std::lock_guard<std::mutex> lock(gMutex);
+  return gNotKept.size();
+}
+
+std::vector<TGroupNotKept> GroupsNotKeptFrom(std::size_t first) {
+  const std::lock_guard<std::mutex> lock(gMutex);
+  if (first >= gNotKept.size()) return {};
+  return StillThere(std::vector<TGroupNotKept>(gNotKept.begin() + static_cast<std::ptrdiff_t>(first), gNotKept.end()));
+}
+
+void MoveGroupNotes(const std::string& from, const std::string& to) {
+  const std::lock_guard<std::mutex> lock(gMutex);
+  for (TGroupNotKept& entry : gNotKept) {
+    if (entry.path.compare(0, from.size(), from) != 0 ||
+        (entry.path.size() > from.size() && entry.path[from.size()] != '/'))
+      continue;
+    gNoted.erase(entry.path);
+    entry.path = to + entry.path.substr(from.size());
+    gNoted.insert(entry.path);
+  }
 }
 
 std::string GroupName(gid_t group) {

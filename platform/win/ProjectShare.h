@@ -16,6 +16,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -45,5 +46,13 @@ struct TGroupNotKept {
 };
 // The entries noted since the last call, once each, in their order.
 std::vector<TGroupNotKept> TakeGroupsNotKept();
+// How many entries are noted and not yet taken, and those from the index
+// `first` on: a command that tells its own (a compile) reads them without
+// taking them from the run's last word.
+std::size_t GroupsNotKeptCount();
+std::vector<TGroupNotKept> GroupsNotKeptFrom(std::size_t first);
+// The entries noted at or below the native path `from` now lie below `to`
+// (a staged file renamed into its place): their notes follow them.
+void MoveGroupNotes(const std::string& from, const std::string& to);
 // The name of a group, or its number when it has none.
 std::string GroupName(gid_t group);

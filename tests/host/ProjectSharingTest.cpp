@@ -170,9 +170,20 @@ TEST_F(ProjectSharing, ABuilderOutsideTheGroupIsToldWhichFilesStayInWhichGroup) 
                            "\" is in the group \"" + GroupName(other) + "\", not in the group \"" + GroupName(group) +
                            "\" of the project file";
   EXPECT_NE(built.out.find(told), std::string::npos) << built.out;
+  // The compile tells it among its messages too.
+  EXPECT_NE(built.out.find("  compiler: [" + told.substr(told.find('"'))), std::string::npos) << built.out;
   struct stat st;
   ASSERT_EQ(::stat((copy / "SendRoot/PSW.TXT").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0660u);
+  // The designer's save of a change: the project file it writes anew is told
+  // by its own name, and the run succeeds.
+  const ProgramRun saved =
+      Halvex("open '" + copy.string() + "' --command Tarnwell --click btnPageDown --click btnSave2",
+             "setpriv --reuid=4545 --regid=4545 --clear-groups env HOME=/ ");
+  EXPECT_EQ(saved.status, 0) << saved.out;
+  EXPECT_NE(saved.out.find("halvex open: warning: \"" + project.string() + "\" is in the group"), std::string::npos)
+      << saved.out;
+  EXPECT_EQ(saved.out.find("~tarnwell~save-"), std::string::npos) << saved.out;
 }
 
 }  // namespace
