@@ -461,6 +461,21 @@ TEST_F(ProjectSave, AnotherUserSavesNothingItCannotReadOrDeleteAndSaysWhy) {
   }
 }
 
+// A new page file where another program made a folder of that name takes
+// the mode of the project file, not the folder's.
+TEST_F(ProjectSave, ANewPageFileTakesTheProjectFilesModeNotThatOfAFolderInItsPlace) {
+  host.PutData("split", "");
+  Load();
+  document.Web()->FindChild("group")->FindChild("page")->SetAttr("name", "NEW.XML");
+  document.SetModified(true);
+  std::filesystem::create_directory(host.Web("pages/NEW.XML"));
+  std::filesystem::permissions(host.Web("pages/NEW.XML"), std::filesystem::perms(0755));
+  std::filesystem::permissions(host.Web("web.xml"), std::filesystem::perms(0640));
+  ASSERT_EQ(Save(), TProjectSaveResult::Saved);
+  ASSERT_TRUE(std::filesystem::is_regular_file(host.Web("pages/NEW.XML")));
+  EXPECT_EQ(std::filesystem::status(host.Web("pages/NEW.XML")).permissions(), std::filesystem::perms(0640));
+}
+
 // Files of the user's among the pages whose names a line of the journal
 // cannot hold as they are (a line break) or that a path would split (a
 // backslash): a save halted once its journal went in place is finished by
