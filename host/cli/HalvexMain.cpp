@@ -168,7 +168,7 @@ namespace {
 void TellGroupsNotKept(const std::string& verb, std::ostream& err) {
   for (const TGroupNotKept& entry : TakeGroupsNotKept())
     err << "halvex " << verb << ": warning: \"" << entry.path << "\" is in the group \"" << GroupName(entry.held)
-        << "\", not in the group \"" << GroupName(entry.wanted) << "\" of the project file ("
+        << "\", not in the project's group \"" << GroupName(entry.wanted) << "\" ("
         << std::generic_category().message(entry.error)
         << "): the users who share the project through that group may not use it\n";
 }

@@ -189,7 +189,8 @@ bool WriteInPlace(int folderFd, const char* path, const void* data, std::size_t 
   if (fd >= 0)
     ShareNewEntry(fd, NativePathAt(folderFd, path), false);
   else if (errno == EEXIST)
-    fd = ::openat(folderFd, path, O_WRONLY | O_TRUNC | O_CLOEXEC);
+    // A link whose target is missing makes that target, as before.
+    fd = ::openat(folderFd, path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   bool ok = WriteAllToFd(fd, static_cast<const char*>(data), size);
   if (ok && times != nullptr)
@@ -289,7 +290,7 @@ bool AppendToFile(const std::string& path, const void* data, std::size_t size) {
   if (fd >= 0)
     ShareNewEntry(fd, native, false);
   else if (errno == EEXIST)
-    fd = ::open(native.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    fd = ::open(native.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   bool ok = WriteAllToFd(fd, static_cast<const char*>(data), size);
   return (::close(fd) == 0) && ok;

@@ -31,8 +31,11 @@ mode_t BitsFor(mode_t model, bool folder) {
   return bits | ((bits & 0444) >> 2);
 }
 
+// Only what lies in the project is noted: a file of the host's own (its
+// registry) is shared with no one.
 void Note(const std::string& native, gid_t wanted, gid_t held, int error) {
   const std::lock_guard<std::mutex> lock(gMutex);
+  if (gRule.root.empty() || native.compare(0, gRule.root.size(), gRule.root) != 0) return;
   if (gNoted.insert(native).second) gNotKept.push_back({native, wanted, held, error});
 }
 

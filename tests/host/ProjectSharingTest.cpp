@@ -167,8 +167,8 @@ TEST_F(ProjectSharing, ABuilderOutsideTheGroupIsToldWhichFilesStayInWhichGroup) 
                                   "umask 022; setpriv --reuid=4545 --regid=4545 --clear-groups env HOME=/ ");
   EXPECT_EQ(built.status, 0) << built.out;
   const std::string told = "halvex build: warning: \"" + (copy / "SendRoot/PSW.TXT").string() +
-                           "\" is in the group \"" + GroupName(other) + "\", not in the group \"" + GroupName(group) +
-                           "\" of the project file";
+                           "\" is in the group \"" + GroupName(other) + "\", not in the project's group \"" +
+                           GroupName(group) + "\"";
   EXPECT_NE(built.out.find(told), std::string::npos) << built.out;
   // The compile tells it among its messages too.
   EXPECT_NE(built.out.find("  compiler: [" + told.substr(told.find('"'))), std::string::npos) << built.out;
