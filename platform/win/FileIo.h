@@ -59,7 +59,7 @@ bool TakeNativeModeOf(const std::string& native, const std::string& nativeModel)
 // which is flushed and renamed over the old file, so a failed write leaves the
 // old file whole. The new file keeps the old one's mode and group
 // (TakeModeOf); a file that was not there gets the mode of a file created
-// under the umask. False when anything fails (errno tells why); the
+// under the umask, or in a project those of its project file (ProjectShare.h). False when anything fails (errno tells why); the
 // temporary file is then removed.
 bool WriteFileReplacing(const std::string& path, const void* data, std::size_t size);
 // The same for a content given in pieces, written one after the other.
@@ -96,7 +96,8 @@ bool WriteFileInPlaceAt(int folderFd, const std::string& name, const void* data,
 // renamed over it, without a flush to disk: for derived files, such as a
 // compile's output, of which a failed write must leave the old file whole and
 // no short one. The new file keeps the old one's mode and group
-// (TakeModeOf). The entry `name` of a folder held open (AT_FDCWD: a path); its
+// (TakeModeOf); a new one in a project takes those of its project file
+// (ProjectShare.h). The entry `name` of a folder held open (AT_FDCWD: a path); its
 // times as GetFileTime gives them. False when anything fails (errno tells
 // why); the temporary file is then removed.
 bool WriteDerivedFileAt(int folderFd, const std::string& name, const void* data, std::size_t size,
