@@ -59,7 +59,8 @@ bool TakeNativeModeOf(const std::string& native, const std::string& nativeModel)
 // which is flushed and renamed over the old file, so a failed write leaves the
 // old file whole. The new file keeps the old one's mode and group
 // (TakeModeOf); a file that was not there gets the mode of a file created
-// under the umask, or in a project those of its project file (ProjectShare.h). False when anything fails (errno tells why); the
+// under the umask, or in a project those of its project file
+// (ProjectShare.h). False when anything fails (errno tells why); the
 // temporary file is then removed.
 bool WriteFileReplacing(const std::string& path, const void* data, std::size_t size);
 // The same for a content given in pieces, written one after the other.
