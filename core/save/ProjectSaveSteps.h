@@ -74,7 +74,8 @@ bool RemoveFile(const std::string& path);
 // Deletes a file, or a folder by way of the name `gone`.
 bool Drop(const TNames& n, const std::string& path);
 // Deletes what was moved aside at `aside` when nothing is there or it is a
-// copy of what `of` holds now, so that nothing is lost; else it stays.
+// copy of what `of` holds now, byte for byte, so that nothing is lost; else
+// it stays.
 bool DropCopy(const TNames& n, const std::string& aside, const std::string& of);
 // True when the path holds the content (a file's, or a folder's print).
 bool HoldsContent(const std::string& path, const std::optional<TStagedFile>& content);

@@ -110,8 +110,10 @@ TEST(FolderLockWaitSetting, WholeSecondsAreTakenAndAnyOtherValueIsTold) {
 
 // On a clock that moves five seconds a reading, the whole wait is long enough
 // for a slow save of a large project and ends by itself; SIGTERM ends it at
-// the next poll.
+// the next poll. The wait is the default, whatever TARNWELL_LOCK_WAIT the
+// caller's environment holds.
 TEST_F(FolderLock, TheWaitLastsMinutesAndAStopEndsIt) {
+  SetFolderLockWaitForTests(ReadFolderLockWaitSetting(nullptr).waitMs);
   const TOtherRun holder(lockFile);
   ASSERT_EQ(holder.State(), TState::kHeld);
   const auto start = std::chrono::steady_clock::now();
