@@ -425,7 +425,8 @@ const TOtherUserRow kOtherUserRows[] = {
     {false, "Proj.xml.~tarnwell~save-journal", 0600, false, TProjectSaveResult::WriteFailed,
      "cannot read WEB/Proj.xml.~tarnwell~save-journal (Permission denied)", "Proj.xml.~tarnwell~save-journal"},
     {false, "Proj.xml Proj.xml.~tarnwell~save-new", 0600, false, TProjectSaveResult::Unreadable,
-     "cannot read WEB/Proj.xml (Permission denied)", "Proj.xml.~tarnwell~save-new"},
+     "beside \"WEB/Proj.xml\" lie the files of a save that did not finish, without its journal",
+     "Proj.xml.~tarnwell~save-new"},
 };
 
 TEST_F(ProjectSave, AnotherUserSavesNothingItCannotReadOrDeleteAndSaysWhy) {

@@ -626,7 +626,7 @@ TEST_F(WriteFaultSweep, NamesNoSaveOfOursStagedAreLeftAlone) {
     EXPECT_EQ(designer->Document().Modified(), row.told != nullptr);
     ClickButton(designer->btnSave1);
     EXPECT_EQ(designer->lastCompile.outcome == TCompileOutcome::kFailed, row.told != nullptr);
-    if (row.told != nullptr) EXPECT_NE(Told().find(row.told), std::string::npos) << Told();
+    EXPECT_TRUE(row.told == nullptr || Told().find(row.told) != std::string::npos) << Told();
     designer.reset();
     EXPECT_EQ(fs::exists(planted) && ReadBytes(planted) == content, row.kept);
     EXPECT_EQ(MessageBoxLog().empty(), row.told == nullptr);
@@ -722,7 +722,7 @@ const TCopyRow kCopyRows[] = {
      "Demo.xml.~tarnwell~save-journal Demo.xml.~tarnwell~save-was Demo.xml.~tarnwell~save-was-bak", 0, false,
      "Demo.xml.~tarnwell~save-bak holds the project as it was"},
     // Killed while it wrote the pages: the staged set lacks pages.
-    {"split: a page set stopped while its pages were written, no journal", true, "save-pages/OVERVIEW.XML to", "", 0,
+    {"split: a page set stopped while its pages were written, no journal", true, "save-pages/OVERVIEW.XML.~tarnwell~", "", 0,
      false, "web.xml.~tarnwell~save-pages/ holds pages as the interrupted save was writing them, but not every page"},
 };
 
