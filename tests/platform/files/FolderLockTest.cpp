@@ -63,6 +63,8 @@ struct FolderLock : ::testing::Test {
   filestest::TempFolder dir;
   const std::string lockFile = dir.System(".~tarnwell~lock");
 
+  // The default wait, whatever TARNWELL_LOCK_WAIT the caller's environment holds.
+  FolderLock() { SetFolderLockWaitForTests(ReadFolderLockWaitSetting(nullptr).waitMs); }
   ~FolderLock() override {
     SetFolderLockWaitForTests(-1);
     SetFolderLockClockForTests(nullptr);
@@ -110,10 +112,8 @@ TEST(FolderLockWaitSetting, WholeSecondsAreTakenAndAnyOtherValueIsTold) {
 
 // On a clock that moves five seconds a reading, the whole wait is long enough
 // for a slow save of a large project and ends by itself; SIGTERM ends it at
-// the next poll. The wait is the default, whatever TARNWELL_LOCK_WAIT the
-// caller's environment holds.
+// the next poll.
 TEST_F(FolderLock, TheWaitLastsMinutesAndAStopEndsIt) {
-  SetFolderLockWaitForTests(ReadFolderLockWaitSetting(nullptr).waitMs);
   const TOtherRun holder(lockFile);
   ASSERT_EQ(holder.State(), TState::kHeld);
   const auto start = std::chrono::steady_clock::now();
