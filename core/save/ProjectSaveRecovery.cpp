@@ -305,8 +305,9 @@ std::optional<TStop> Recover(const TNames& n) {
   }
   if (std::optional<TStop> stop = Forward(n, *journal)) {
     // The old set goes back in place, and the journal stays, so that the next
-    // opening tries again once the obstacle is gone.
-    Undo(n, *journal);
+    // opening tries again once the obstacle is gone; where a file could not
+    // be put back, the stop says what each holds.
+    if (!Undo(n, *journal)) stop->facts = Describe(n, &*journal, true);
     return stop;
   }
   return Finish(n, *journal);

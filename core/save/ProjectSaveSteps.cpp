@@ -15,6 +15,7 @@ namespace {
 constexpr int kCannotReplaceTextId = 7386;  // cannot replace %s
 constexpr int kNotStagedTextId = 7568;      // %s does not hold what the interrupted save staged: ...
 constexpr int kUnprovenTextId = 7586;       // the files of an interrupted save are not in a state ...: %s
+constexpr int kNotPutBackTextId = 7717;    // %s, and not every file of the save could be put back ...: %s
 constexpr int kNoJournalTextId = 7660;      // a save of the project was stopped, or ... its journal is missing ...: %s
 
 // The mark of the names one save stages beside its project file. Its '-'
@@ -97,7 +98,8 @@ std::string Told(const TStop& stop) {
     case TStop::TKind::kCannotRead: return Format(GetUiText(kCannotReadTextId), ShownPath(stop.path), stop.facts);
     case TStop::TKind::kCannotMove: break;
   }
-  return Named(kCannotReplaceTextId, stop.path, stop.error);
+  const std::string told = Named(kCannotReplaceTextId, stop.path, stop.error);
+  return stop.facts.empty() ? told : Format(GetUiText(kNotPutBackTextId), told, stop.facts);
 }
 
 std::optional<TSaveJournal> ReadJournal(const TNames& n) {

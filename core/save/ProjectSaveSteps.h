@@ -87,7 +87,10 @@ struct TStop {
   enum class TKind { kCannotMove, kFolderInPlace, kNotStaged, kUnproven, kNoJournal, kCannotRead };
   std::string path;
   TKind kind = TKind::kCannotMove;
-  std::string facts = std::string();  // kUnproven, kNoJournal: what each file holds; kCannotRead: the reason
+  // kUnproven, kNoJournal: what each file holds; kCannotRead: the reason;
+  // kCannotMove: what each file holds when the undo could not put the old
+  // set back (else empty).
+  std::string facts = std::string();
   // kCannotMove: the system's reason (an errno, 0: none), taken from the last
   // error when the stop is made, right after the step that failed.
   int error = LastErrorErrno();

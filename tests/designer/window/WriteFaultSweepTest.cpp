@@ -1039,6 +1039,7 @@ TEST_F(WriteFaultSweep, ARenameNeverReplacesWhatAnotherProgramPutInItsWay) {
       EXPECT_NE(told.find(std::regex_replace(row.told, std::regex("WEB/"), web.string() + "/")), std::string::npos)
           << told;
       // The old set is back in place, and the next opening finishes the save.
+      EXPECT_EQ(told.find("could be put back"), std::string::npos) << told;
       EXPECT_TRUE(ReadBytes(web / "Demo.xml") == project);
       EXPECT_TRUE(fs::exists(web / "Demo.xml.~tarnwell~save-journal"));
       continue;
