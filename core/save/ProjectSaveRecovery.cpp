@@ -13,11 +13,11 @@
 #include <system_error>
 
 #include "core/FileHelpers.h"
+#include "core/UiText.h"
 #include "core/save/ProjectFileCommit.h"
 #include "core/save/ProjectSaveSteps.h"
 #include "core/save/SaveJournal.h"
 #include "core/save/SaveLiveMark.h"
-#include "core/UiText.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/FileIo.h"
 #include "platform/win/FileLock.h"

@@ -15,7 +15,7 @@ namespace {
 constexpr int kCannotReplaceTextId = 7386;  // cannot replace %s
 constexpr int kNotStagedTextId = 7568;      // %s does not hold what the interrupted save staged: ...
 constexpr int kUnprovenTextId = 7586;       // the files of an interrupted save are not in a state ...: %s
-constexpr int kNotPutBackTextId = 7717;    // %s, and not every file of the save could be put back ...: %s
+constexpr int kNotPutBackTextId = 7717;     // %s, and not every file of the save could be put back ...: %s
 constexpr int kNoJournalTextId = 7660;      // a save of the project was stopped, or ... its journal is missing ...: %s
 
 // The mark of the names one save stages beside its project file. Its '-'

@@ -477,8 +477,8 @@ TEST_P(SaveFaultTable, EveryFileStepFailingOrKilledLeavesTheOldOrTheNewProject) 
         // A backup that the save did not replace (a compile's) is not in its
         // journal, which then tells nothing of what it holds.
         const bool there = IsBackup(name) && Told().find((web / name).string() + " is there") != std::string::npos;
-        EXPECT_TRUE(!putBack || there || Told().find(fact) != std::string::npos)
-            << run << ": " << fact << "\n" << Told();
+        EXPECT_TRUE(!putBack || there || Told().find(fact) != std::string::npos) << run << ": " << fact << "\n"
+                                                                                 << Told();
       }
       EXPECT_TRUE(!putBack || fs::exists(web / mainFile) || Told().find(mainFile + " is missing") != std::string::npos);
       EXPECT_TRUE(!putBack ||
@@ -599,7 +599,8 @@ constexpr TPlantedRow kPlantedRows[] = {
     {true, "web.xml.~tarnwell~save-pages/", "", false},  // an empty folder: a save stopped right after making it
     {false, "Demo.xml.~tarnwell~123_abcdef", "", false},
     {true, "web.xml.~tarnwell~save-pages/OVERVIEW.XML.~tarnwell~123_abcdef", "<page", false},
-    {false, "Demo.xml.~tarnwell~save-new", nullptr, true, nullptr, true, "save-new holds the project as the interrupted"},
+    {false, "Demo.xml.~tarnwell~save-new", nullptr, true, nullptr, true,
+     "save-new holds the project as the interrupted"},
 };
 
 TEST_F(WriteFaultSweep, NamesNoSaveOfOursStagedAreLeftAlone) {
@@ -609,13 +610,14 @@ TEST_F(WriteFaultSweep, NamesNoSaveOfOursStagedAreLeftAlone) {
     const fs::path planted = folder.Path() / "Tarnwell" / row.path;
     fs::create_directories(planted.parent_path());
     const std::string project = ReadBytes(folder.Path() / "Tarnwell" / (row.split ? "web.xml" : "Demo.xml"));
-    const std::string content = row.forged              ? SameCrcOtherBytes(project)
+    const std::string content = row.forged               ? SameCrcOtherBytes(project)
                                 : row.content != nullptr ? row.content
                                                          : project.substr(0, 3000);
     const auto crc = [](const std::string& bytes) {
       return Crc32::Of(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     };
-    ASSERT_TRUE(!row.forged || (content != project && content.size() == project.size() && crc(content) == crc(project)));
+    ASSERT_TRUE(!row.forged ||
+                (content != project && content.size() == project.size() && crc(content) == crc(project)));
     if (row.copyOf != nullptr)
       fs::copy(folder.Path() / "Tarnwell" / row.copyOf, planted, fs::copy_options::recursive);
     else if (!std::string_view(row.path).ends_with('/'))
@@ -722,8 +724,9 @@ const TCopyRow kCopyRows[] = {
      "Demo.xml.~tarnwell~save-journal Demo.xml.~tarnwell~save-was Demo.xml.~tarnwell~save-was-bak", 0, false,
      "Demo.xml.~tarnwell~save-bak holds the project as it was"},
     // Killed while it wrote the pages: the staged set lacks pages.
-    {"split: a page set stopped while its pages were written, no journal", true, "save-pages/OVERVIEW.XML.~tarnwell~", "", 0,
-     false, "web.xml.~tarnwell~save-pages/ holds pages as the interrupted save was writing them, but not every page"},
+    {"split: a page set stopped while its pages were written, no journal", true, "save-pages/OVERVIEW.XML.~tarnwell~",
+     "", 0, false,
+     "web.xml.~tarnwell~save-pages/ holds pages as the interrupted save was writing them, but not every page"},
 };
 
 TEST_F(WriteFaultSweep, ACopyTakenWhileASaveRanLosesNothingAndIsTold) {
@@ -951,8 +954,8 @@ const TRaceRow kRaceRows[] = {
      "Demo.xml.~tarnwell~save-was", "cannot replace WEB/Demo.xml.~tarnwell~save-was"},
     {"the project file moved aside changed before the save deletes it", false, false, "Demo.xml.bak.big",
      "Demo.xml.~tarnwell~save-was", nullptr},
-    {"a folder where the backup is staged", false, false, "Demo.xml.~tarnwell~save-bak",
-     "Demo.xml.~tarnwell~save-bak/", "cannot write WEB/Demo.xml.bak"},
+    {"a folder where the backup is staged", false, false, "Demo.xml.~tarnwell~save-bak", "Demo.xml.~tarnwell~save-bak/",
+     "cannot write WEB/Demo.xml.bak"},
     // The opening's undo: a backup that was not there is nothing to put back.
     {"the opening's rename of the backup refused, no backups", false, true, "Demo.xml.bak", nullptr,
      "cannot replace WEB/Demo.xml.bak", false},
