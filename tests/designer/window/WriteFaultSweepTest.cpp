@@ -705,6 +705,10 @@ const TCopyRow kCopyRows[] = {
      "web.xml.~tarnwell~save-new holds the project as the interrupted save was writing it"},
     {"a stopped save back in a project saved since", false, "save-was", "", 2, false,
      "Demo.xml holds neither what the save wrote nor what it replaced"},
+    // The save did not stage a largest backup: its journal tells nothing of
+    // that file, which four saves since made a state the journal does not hold.
+    {"a stopped save back in a project saved since, its largest backup", false, "save-was", "", 4, false,
+     "Demo.xml.bak.big is there ("},
     {"split: a stopped save back in a project saved since", true, "save-was", "", 2, false,
      "web.xml holds neither what the save wrote nor what it replaced"},
     {"a journal of the first format", false, "save-was", "", 0, true, "Demo.xml holds the project as it was"},
