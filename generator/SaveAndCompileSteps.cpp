@@ -9,12 +9,12 @@
 
 #include "base/ScopeExit.h"
 #include "core/FileHelpers.h"
-#include "core/save/ProjectFileCommit.h"
 #include "core/ProjectLocation.h"
 #include "core/TraceLog.h"
 #include "core/UiText.h"
 #include "core/XmlDocument.h"
 #include "core/XmlResource.h"
+#include "core/save/ProjectFileCommit.h"
 #include "generator/EarlierLogins.h"
 #include "generator/FormStatus1.h"
 #include "generator/GeneratedFiles.h"
@@ -96,6 +96,15 @@ void AddImportSubfolders(const std::string& folder, const std::string& relative,
   } while (FindNext(entry) == 0);
 }
 
+// A clause the save's messages embed ("another program is ...") as the
+// whole refusal of a run: a capital first letter and a full stop.
+std::string AsSentence(std::string clause) {
+  if (!clause.empty() && clause.front() >= 'a' && clause.front() <= 'z')
+    clause.front() = static_cast<char>(clause.front() - 'a' + 'A');
+  if (!clause.empty() && clause.back() != '.') clause += '.';
+  return clause;
+}
+
 }  // namespace
 
 std::string CompileBaseName(const TCompileProject& project) {
@@ -139,10 +148,10 @@ std::string HoldProjectFolder(std::optional<TFolderLock>& lock, const std::strin
   lock.emplace(ProjectLockFile(folder));
   switch (lock->State()) {
     case TFolderLock::TState::kHeld: return std::string();
-    case TFolderLock::TState::kTaken: return ProjectSavedElsewhere(folder);
+    case TFolderLock::TState::kTaken: return AsSentence(ProjectSavedElsewhere(folder));
     case TFolderLock::TState::kNoLockFile: break;
   }
-  return ProjectLockUnusable(folder, lock->Error());
+  return AsSentence(ProjectLockUnusable(folder, lock->Error()));
 }
 
 std::vector<std::string> ImportSubfolders(const std::string& importFolder) {
