@@ -291,6 +291,32 @@ TEST_F(MisuseMessages, ARegistryThatCannotBeReadIsToldAndKept) {
   }
 }
 
+// Another user's lock file that this user may neither open nor delete (in
+// a folder with the sticky bit) refuses the build, which names its owner:
+// the one who can remove it. Root alone acts as another user.
+TEST_F(MisuseMessages, AnotherUsersLockFileIsNamedWithItsOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root acts as another user";
+  Check(TARNWELL_HALVEX_PATH, {"register '" TARNWELL_PLUGIN_PATH "'", 0, "DllRegisterServer: S_OK"});
+  fs::copy(DemoProjectFolder(), folder + "/demo", fs::copy_options::recursive);
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    fs::permissions(entry.path(), fs::perms::all, fs::perm_options::add);
+  fs::permissions(folder, fs::perms::all);
+  fs::permissions(folder + "/demo/Tarnwell", fs::perms::all | fs::perms::sticky_bit);
+  testsupport::LetOtherUsersReach(folder);
+  std::ofstream(folder + "/demo/Tarnwell/.~tarnwell~lock");
+  fs::permissions(folder + "/demo/Tarnwell/.~tarnwell~lock", fs::perms::owner_read | fs::perms::owner_write);
+  const ProgramRun run = RunProgram("TARNWELL_LOCK_WAIT=1 HALVEX_HOME='" + folder +
+                                    "/home' setpriv --reuid=65534 --regid=65534 --clear-groups '" +
+                                    TARNWELL_HALVEX_PATH + "' build '" + folder + "/demo'");
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_NE(run.out.find("The lock file " + folder +
+                         "/demo/Tarnwell/.~tarnwell~lock of the project folder cannot be used: Operation not "
+                         "permitted; the file belongs to the user root (uid 0)."),
+            std::string::npos)
+      << run.out;
+  EXPECT_FALSE(fs::exists(folder + "/demo/SendRoot"));
+}
+
 // A registered plug-in whose library is gone (a clone moved) is listed as
 // missing, and every run that would load it says so on standard error and
 // fails: its part of the work is not done.
