@@ -190,8 +190,7 @@ std::string ProjectFilesFolder(const TCompileProject& project, const std::string
 // Answers why the run may not go on (another run held the lock for the
 // whole wait, or the lock file cannot be used, as a save is told, as a
 // sentence of its own: it is the run's whole failure); empty when it holds
-// the lock, or when the folder does not exist (no project
-// file to keep).
+// the lock, or when the folder does not exist (no project file to keep).
 std::string HoldProjectFolder(std::optional<TFolderLock>& lock, const std::string& folder);
 // The folders below "[dir]SendRoot\WWW\" that the import copy of the import
 // folder `importFolder` makes (relative to it, each ending with a backslash,

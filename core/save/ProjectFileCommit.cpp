@@ -38,7 +38,7 @@ namespace {
 constexpr int kCannotWriteTextId = 7385;        // cannot write %s
 constexpr int kCannotCreatePagesTextId = 7387;  // cannot create the page folder in %s
 constexpr int kFinishedAtOpenTextId = 7566;     // the next opening of the project finishes the save
-constexpr int kSavedElsewhereTextId = 7567;     // another program is saving or opening the project in %s, ...
+constexpr int kSavedElsewhereTextId = 7567;     // another program is saving, compiling or opening the project ...
 constexpr int kCannotCopyTextId = 7590;         // cannot copy %s
 constexpr int kChangedElsewhereTextId = 7597;   // another program changed %s since this run read or ...
 constexpr int kLockUnusableTextId = 7600;       // the lock file %s of the project folder cannot be used: %s
@@ -46,7 +46,11 @@ constexpr int kLockFolderTextId = 7601;         // it is a folder, not a file
 constexpr int kLockLinkTextId = 7602;           // it is a link, not a file
 constexpr int kLockNoFileTextId = 7603;         // it is not a file
 constexpr int kWaitForPidTextId = 7604;         // Waiting up to %d seconds for another program (process %d), ...
+constexpr int kWaitTextId = 7605;               // Waiting up to %d seconds for another program, ...
+constexpr int kCannotEmptyTextId = 7621;        // cannot replace %s: this user may not delete what %s holds (%s)
 constexpr int kLockOwnerTextId = 7756;          // %s; the file belongs to the user %s
+
+constexpr const char* kLockName = ".~tarnwell~lock";
 
 // The user owning the file `path` ("name (uid N)", or "uid N" without a
 // name), when it is not this process's user; empty otherwise.
@@ -60,10 +64,6 @@ std::string OtherUserOwning(const std::string& path) {
   if (::getpwuid_r(facts.st_uid, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) return uid;
   return std::string(found->pw_name) + " (" + uid + ")";
 }
-constexpr int kWaitTextId = 7605;         // Waiting up to %d seconds for another program, ...
-constexpr int kCannotEmptyTextId = 7621;  // cannot replace %s: this user may not delete what %s holds (%s)
-
-constexpr const char* kLockName = ".~tarnwell~lock";
 
 bool HoldsText(const std::string& path, const std::string& text) {
   std::string held;
