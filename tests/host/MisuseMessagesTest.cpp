@@ -141,13 +141,18 @@ TEST_F(MisuseMessages, ServeMakesNoHostHome) {
   Check(TARNWELL_HALVEX_PATH, {"serve @/project", 1, "halvex serve: no web tree in @/project/SendRoot/WWW"});
   EXPECT_FALSE(fs::exists(folder + "/home"));
   // A tree that a build compiling no page left (its pictures' folder, no
-  // start page) is no more served than none: every request would fail.
+  // start page) is no more served than none: every request would fail. (A
+  // server that started anyway is ended by the time limit.)
   fs::create_directories(folder + "/project/SendRoot/WWW/IMAGES");
   std::ofstream(folder + "/project/SendRoot/WWW/IMAGES/logo.png") << "png";
-  Check(TARNWELL_HALVEX_PATH,
-        {"serve @/project", 1,
-         "halvex serve: the web tree in @/project/SendRoot/WWW holds no page (no INDEX.XML): the last build compiled "
-         "none; build the project first, with its web pages compiled\n"});
+  const ProgramRun run = RunProgram("HALVEX_HOME='" + folder + "/home' timeout 60 '" + TARNWELL_HALVEX_PATH +
+                                    "' serve --port 0 '" + folder + "/project'");
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_NE(
+      run.out.find(Expand("halvex serve: the web tree in @/project/SendRoot/WWW holds no page (no INDEX.XML): "
+                          "the last build compiled none; build the project first, with its web pages compiled\n")),
+      std::string::npos)
+      << run.out;
   EXPECT_FALSE(fs::exists(folder + "/home"));
 }
 

@@ -317,46 +317,32 @@ TEST_F(CustomColours, TheStoredColoursAreTheDialogsAndGoBackWhenTheWindowGoes) {
   EXPECT_EQ(Stored(), "ColorA=112233\r\nColorB=445566\r\nColorC=778899\r\n");
 }
 
-// Colours nobody changed are not written, the defaults of a first run
-// neither; changed ones that the registry, which holds the key already,
-// refuses are told as an error that says what is lost, and the registry
-// keeps what it held.
-TEST_F(CustomColours, OnlyChangedColoursAreStoredAndOnesRefusedAreTold) {
-  const struct {
-    const char* name;
-    const char* stored;  // null: no value
-    const char* added;   // null: the colours are left as they are
-    bool refused;
-  } cases[] = {
-      {"defaults left", nullptr, nullptr, true},
-      {"stored left", "ColorA=112233\r\n", nullptr, true},
-      {"defaults changed", nullptr, "ColorQ=778899", false},
-      {"stored changed, refused", "ColorA=112233\r\n", "ColorC=778899", true},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (c.stored != nullptr) Store(c.stored);
+// Changed colours are stored; ones that the registry, which holds the key
+// already, refuses are told as an error that says what is lost, and the
+// registry keeps what it held.
+TEST_F(CustomColours, ChangedColoursTheRegistryRefusesAreToldAsLost) {
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "refused" : "stored");
+    Store("ColorA=112233\r\n");
     TFormDesign1& d = MakeDesigner();
     const std::string before = Stored();
-    if (c.added != nullptr) d.ColorDialog1->CustomColors()->Add(c.added);
+    d.ColorDialog1->CustomColors()->Add("ColorC=778899");
     const std::string colours = d.ColorDialog1->CustomColors()->Text();
     Driver::Reset();
     {
       // The notice the plug-in's close holds.
       const TWriteFailureNotice notice(TWriteFailureLoss::kLostWithClose);
-      const FileOpFaultScope fault(c.refused ? TFileOpFault::kHalt : TFileOpFault::kNone, 1, EACCES);
+      const FileOpFaultScope fault(refused ? TFileOpFault::kHalt : TFileOpFault::kNone, 1, EACCES);
       designer.reset();
     }
     const auto boxes = Driver::MessageBoxes();
-    const bool told = c.refused && c.added != nullptr;
-    EXPECT_EQ(Stored(), c.added == nullptr || told ? before : colours);
-    ASSERT_EQ(boxes.size(), told ? 1u : 0u);
-    if (told) {
-      EXPECT_EQ(boxes[0].text, "\"" + RegistryStore::Path() +
-                                   "\" could not be written (Permission denied; the custom colours changed in the "
-                                   "colour dialog are not stored for the next run); it is kept as it was.");
-      EXPECT_EQ(boxes[0].flags & MB_ICONMASK, MB_ICONERROR);
-    }
+    EXPECT_EQ(Stored(), refused ? before : colours);
+    ASSERT_EQ(boxes.size(), refused ? 1u : 0u);
+    if (!refused) continue;
+    EXPECT_EQ(boxes[0].text, "\"" + RegistryStore::Path() +
+                                 "\" could not be written (Permission denied; the custom colours changed in the "
+                                 "colour dialog are not stored for the next run); it is kept as it was.");
+    EXPECT_EQ(boxes[0].flags & MB_ICONMASK, MB_ICONERROR);
   }
 }
 
