@@ -915,8 +915,9 @@ TEST_F(WriteFaultSweep, ALoadBesideAnotherRunsSaveLeavesItsFilesAlone) {
       TLoadUi loadUi;
       TProjectDocument reopened(loadUi);
       reopened.LoadProject(location, 5, 5);
-      EXPECT_EQ(loadUi.messages.find("is not opened: another program is saving or opening") != std::string::npos,
-                ops[n - 1].path.find(".webx") == std::string::npos)
+      EXPECT_EQ(
+          loadUi.messages.find("is not opened: another program is saving, compiling or opening") != std::string::npos,
+          ops[n - 1].path.find(".webx") == std::string::npos)
           << run << ": " << loadUi.messages;
     }
     EXPECT_TRUE(writefault::Snapshot(web, all) == held) << run;
@@ -1278,7 +1279,7 @@ TEST_F(WriteFaultSweep, ACloseRefusedAfterItsCompileStoredTheChangesSaysWhereThe
     EXPECT_EQ(boxes.back().flags & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR)) << said;
     EXPECT_EQ(said.find("changes are lost") != std::string::npos, changedSince) << said;
     // No advice to try again once the other program is done: the project closes.
-    EXPECT_NE(said.find("another program is saving or opening the project in " + web.string() +
+    EXPECT_NE(said.find("another program is saving, compiling or opening the project in " + web.string() +
                         "/, so its files are left as they are. The project files on disk are as they were."),
               std::string::npos)
         << said;
