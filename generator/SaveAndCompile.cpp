@@ -26,6 +26,7 @@
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/Paths.h"
+#include "platform/win/ProjectShare.h"
 #include "platform/win/WriteFault.h"
 
 namespace {
@@ -102,6 +103,10 @@ TCompileResult TSaveAndCompile::Run() {
     throw std::runtime_error(why);
   };
   try {
+    // The temporary files of runs that no longer run (IsOwnTemporaryFileName)
+    // go also when this run is refused, the lock not had included: no run
+    // writes them any more.
+    RemoveLeftTemporaryFiles(setup_.project.projectDir);
     // A project that was not opened has nothing to compile; its files are
     // left to whoever holds them.
     if (!setup_.notOpened.empty()) refuse(setup_.notOpened);
@@ -127,6 +132,7 @@ TCompileResult TSaveAndCompile::Run() {
     StampCompileTime();
     run = std::make_unique<TRun>(setup_);
     run->writeFailuresAtStart = FileWriteFailureCount();
+    run->groupsNotKeptAtStart = GroupsNotKeptCount();
     run->startTicks = host_.TickCount();
     Compile(*run);
     if (RunIsWhole(*run)) return {TCompileOutcome::kCompiled, {}, true, run->projectCopy};

@@ -26,6 +26,7 @@
 #include "platform/win/Paths.h"
 #include "platform/win/Win32File.h"
 #include "plugin/DesignerLink.h"
+#include "plugin/LinkCompileHost.h"
 #include "plugin/PluginState.h"
 #include "plugin/TarnwellCoClassImpl.h"
 #include "plugin/VarPosCheck.h"
@@ -34,6 +35,8 @@
 namespace {
 
 constexpr const char* kProductName = "Tarnwell";
+// The source of the build's messages in the host's message window.
+constexpr const char* kCompilerMessageSource = "[Tarnwell]";
 constexpr const char* kMarkerSuffix = ".auto";
 constexpr const char* kSettingsSuffix = ".webx";
 constexpr const char* kVariablesSuffix = "_var.xml";
@@ -44,6 +47,7 @@ constexpr const char* kSaveTimeKey = "SaveTD";
 constexpr int kTextAskCompile = 7130;
 constexpr int kTextVariablesMoved = 7125;
 constexpr int kTextPagesModified = 7126;
+constexpr int kTextNewerFormat = 7750;  // The project was saved by a newer version of Tarnwell ...
 
 // The first child of `node` that is an element, or none.
 TmyXmlNode* FirstElement(TmyXmlNode* node) {
@@ -67,6 +71,17 @@ void CompileForBuild(std::uint32_t statusWindow) {
   FormDesign1->compileState.compileForHost = true;
   FormDesign1->btnSave1Click(nullptr);
   gBuildCompileCopy = FormDesign1->lastCompile.projectCopy;
+  // A project of a newer format is not compiled: the build that was to
+  // compile its pages fails, with the reason in the host's messages, and its
+  // driver writes nothing either (not even the password file).
+  if (FormDesign1->lastCompile.outcome == TCompileOutcome::kNotCompiled) {
+    gBuildCompileError = GetUiText(kTextNewerFormat);
+    TLinkCompileHost messages(gHost.ifPrjMngr.Get(), nullptr);
+    messages.AcquireCompilerMessages();
+    messages.AddCompilerMessage(kCompilerMessageSource, gBuildCompileError);
+    messages.ReleaseCompilerMessages();
+    return;
+  }
   if (FormDesign1->lastCompile.outcome != TCompileOutcome::kFailed) return;
   gBuildCompileError = FormDesign1->lastCompile.error;
   gBuildCompileLeftOutput = FormDesign1->lastCompile.outputTouched;
@@ -100,16 +115,22 @@ TBuildAnswer AskSimpleMessage(int textId) {
 
 // The one-time question; true when it compiled. A settings file that cannot
 // take the answer does not hold the question back: it is asked, and comes
-// again at the next build, and the notice names the file.
+// again at the next build, and the notice names the file. A Yes whose
+// compile is refused (another run holds or changed the project, or the
+// project may not be compiled over: TCompileResult::refused) writes nothing,
+// the answer neither (the marker file, "Ask"): the question comes again.
 bool AskOnce(TIniFile& ini, const std::string& section, const std::string& base, std::uint32_t statusWindow) {
   if (!ini.ReadBool(section, kAskKey, true)) return false;
+  const std::string text = GetUiText(kTextAskCompile);
+  const bool yes = MessageBox(nullptr, text.c_str(), kProductName, MB_YESNO | MB_TOPMOST) == IDYES;
+  if (yes) {
+    CompileForBuild(statusWindow);
+    if (FormDesign1 != nullptr && FormDesign1->lastCompile.refused) return true;
+    CreateMarkerFile(base + kMarkerSuffix);
+  }
   // At most once per project, whatever the answer.
   WriteSettings([&] { ini.WriteBool(section, kAskKey, false); });
-  const std::string text = GetUiText(kTextAskCompile);
-  if (MessageBox(nullptr, text.c_str(), kProductName, MB_YESNO | MB_TOPMOST) != IDYES) return false;
-  CreateMarkerFile(base + kMarkerSuffix);
-  CompileForBuild(statusWindow);
-  return true;
+  return yes;
 }
 
 // The variables of the last compilation moved: recompile? True when it

@@ -1,9 +1,12 @@
 #include "core/save/ProjectFileCommit.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <filesystem>
 #include <map>
@@ -14,12 +17,12 @@
 
 #include "base/ScopeExit.h"
 #include "core/FileHelpers.h"
-#include "core/save/ProjectSaveSteps.h"
-#include "core/save/SaveJournal.h"
-#include "core/save/SaveLiveMark.h"
 #include "core/UiText.h"
 #include "core/XmlDocument.h"
 #include "core/XmlNode.h"
+#include "core/save/ProjectSaveSteps.h"
+#include "core/save/SaveJournal.h"
+#include "core/save/SaveLiveMark.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/FileIo.h"
 #include "platform/win/FileLock.h"
@@ -35,7 +38,7 @@ namespace {
 constexpr int kCannotWriteTextId = 7385;        // cannot write %s
 constexpr int kCannotCreatePagesTextId = 7387;  // cannot create the page folder in %s
 constexpr int kFinishedAtOpenTextId = 7566;     // the next opening of the project finishes the save
-constexpr int kSavedElsewhereTextId = 7567;     // another program is saving or opening the project in %s, ...
+constexpr int kSavedElsewhereTextId = 7567;     // another program is saving, compiling or opening the project ...
 constexpr int kCannotCopyTextId = 7590;         // cannot copy %s
 constexpr int kChangedElsewhereTextId = 7597;   // another program changed %s since this run read or ...
 constexpr int kLockUnusableTextId = 7600;       // the lock file %s of the project folder cannot be used: %s
@@ -45,8 +48,22 @@ constexpr int kLockNoFileTextId = 7603;         // it is not a file
 constexpr int kWaitForPidTextId = 7604;         // Waiting up to %d seconds for another program (process %d), ...
 constexpr int kWaitTextId = 7605;               // Waiting up to %d seconds for another program, ...
 constexpr int kCannotEmptyTextId = 7621;        // cannot replace %s: this user may not delete what %s holds (%s)
+constexpr int kLockOwnerTextId = 7756;          // %s; the file belongs to the user %s
 
 constexpr const char* kLockName = ".~tarnwell~lock";
+
+// The user owning the file `path` ("name (uid N)", or "uid N" without a
+// name), when it is not this process's user; empty otherwise.
+std::string OtherUserOwning(const std::string& path) {
+  struct stat facts {};
+  if (::lstat(ToNativePath(path).c_str(), &facts) != 0 || facts.st_uid == ::geteuid()) return std::string();
+  const std::string uid = "uid " + std::to_string(facts.st_uid);
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  std::array<char, 4096> buffer{};
+  if (::getpwuid_r(facts.st_uid, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) return uid;
+  return std::string(found->pw_name) + " (" + uid + ")";
+}
 
 bool HoldsText(const std::string& path, const std::string& text) {
   std::string held;
@@ -114,7 +131,7 @@ bool CarrySpecialEntry(const std::filesystem::path& from, const std::filesystem:
   struct stat held;
   if (::lstat(from.c_str(), &held) != 0 || ::mknod(to.c_str(), held.st_mode & (S_IFMT | 07777), held.st_rdev) != 0)
     return false;
-  TakeModeOf(to.string(), from.string());
+  TakeNativeModeOf(to.string(), from.string());
   const struct timespec times[2] = {held.st_atim, held.st_mtim};
   [[maybe_unused]] const int timed = ::utimensat(AT_FDCWD, to.c_str(), times, AT_SYMLINK_NOFOLLOW);
   return true;
@@ -126,12 +143,12 @@ bool CarrySpecialEntry(const std::filesystem::path& from, const std::filesystem:
 // time, listed among the journal's page files so that the recovery's check of
 // the staged set holds; a folder with its mode, group and entries; a link as
 // a link; a pipe, a socket or a device as an entry of its kind. The paths are
-// native, so that names that differ in letter case only stay two. False when
-// the entry cannot be read or written, or its name cannot stand in a line of
-// the journal (EINVAL); errno tells why.
+// native and taken as they are, so that names that differ in letter case only
+// stay two and a backslash, a line break or any other byte of a name is a
+// letter of it. False when the entry cannot be read or written; errno tells
+// why.
 bool CarryUserEntry(const TNames& n, const std::string& name, TSaveJournal& journal) {
   namespace fs = std::filesystem;
-  if (name.find_first_of("\\\r\n") != std::string::npos) return FailWith(EINVAL);
   const fs::path from = fs::path(ToNativePath(n.pages)) / name;
   const fs::path to = fs::path(ToNativePath(n.pagesNew)) / name;
   std::error_code ec;
@@ -143,7 +160,7 @@ bool CarryUserEntry(const TNames& n, const std::string& name, TSaveJournal& jour
   }
   if (fs::is_directory(status)) {
     if (!fs::create_directory(to, ec)) return ec ? done() : FailWith(EEXIST);
-    TakeModeOf(to.string(), from.string());
+    TakeNativeModeOf(to.string(), from.string());
     for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec))
       if (!CarryUserEntry(n, name + "/" + it->path().filename().string(), journal)) return false;
     return done();
@@ -152,13 +169,13 @@ bool CarryUserEntry(const TNames& n, const std::string& name, TSaveJournal& jour
   if (!fs::is_regular_file(status)) return CarrySpecialEntry(from, to);
   std::string content;
   WrittenFileTimes times;
-  if (!ReadWholeFile(from.string(), content) ||
+  if (!ReadWholeNativeFile(from.string(), content) ||
       !WriteFileInPlaceAt(AT_FDCWD, to.string(), content.data(), content.size(), times))
     return false;
-  TakeModeOf(to.string(), from.string());
+  TakeNativeModeOf(to.string(), from.string());
   const fs::file_time_type written = fs::last_write_time(from, ec);
   if (!ec) fs::last_write_time(to, written, ec);
-  if (!FlushFile(to.string())) return false;
+  if (!FlushNativeFile(to.string())) return false;
   journal.pageFiles.push_back({name, TStagedFile::Of(content)});
   return true;
 }
@@ -242,12 +259,14 @@ bool TProjectFileCommit::StagePages(TSaveJournal& journal) {
   journal.pages = true;
   journal.pagesExisted = PathExists(n.pages);
   if (!ForceDirectories(n.pagesNew)) return Fail(Named(kCannotCreatePagesTextId, folder_, errno));
-  TakeModeOf(n.pagesNew, ModelOf(n.pages, folder_));
+  TakeModeOf(n.pagesNew, DirectoryExists(n.pages) ? n.pages : folder_);
   for (const auto& [name, text] : pages_) {
     const std::string staged = n.pagesNew + "\\" + name;
     if (!WriteFileReplacing(staged, text.data(), text.size()))
       return Fail(Named(kCannotWriteTextId, n.pages + "\\" + name, errno));
-    TakeModeOf(staged, ModelOf(n.pages + "\\" + name, n.file));
+    // A folder that another program made at a page's name is no model of a file.
+    const std::string replaced = n.pages + "\\" + name;
+    TakeModeOf(staged, FileExists(replaced) ? replaced : n.file);
     journal.pageFiles.push_back({name, TStagedFile::Of(text)});
   }
   for (const std::string& name : SortPageFolder(n, pages_).userEntries)
@@ -412,7 +431,11 @@ std::string ProjectLockUnusable(const std::string& folder, int error) {
     case EINVAL: reason = GetUiText(kLockNoFileTextId); break;
     default: reason = ErrnoText(error);
   }
-  return Format(GetUiText(kLockUnusableTextId), ShownPath(ProjectLockFile(folder)), reason);
+  // Another user's lock file that this user may neither open nor delete (a
+  // folder with the sticky bit protects it): its owner is the one to ask.
+  if (const std::string owner = OtherUserOwning(lockFile); (error == EPERM || error == EACCES) && !owner.empty())
+    reason = Format(GetUiText(kLockOwnerTextId), reason, owner);
+  return Format(GetUiText(kLockUnusableTextId), ShownPath(lockFile), reason);
 }
 
 std::string ProjectLockWaitNotice(const std::string& lockFile, int pid, int waitMs) {

@@ -10,6 +10,7 @@
 
 #include "platform/win/FileFault.h"
 #include "platform/win/Paths.h"
+#include "platform/win/ProjectShare.h"
 #include "platform/win/WriteFault.h"
 
 namespace {
@@ -86,6 +87,8 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, 
     SetLastError(ERROR_ACCESS_DENIED);
     return INVALID_HANDLE_VALUE;
   }
+  // A file made here takes the project's mode and group (ProjectShare.h).
+  if (!existed && disposition != OPEN_EXISTING && disposition != TRUNCATE_EXISTING) ShareNewEntry(fd, native, false);
   SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
   return HandleOf(fd);
 }
@@ -244,6 +247,7 @@ BOOL CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES) {
     SetLastErrorFromErrno(errno);
     return FALSE;
   }
+  ShareNewEntry(-1, native, true);
   return TRUE;
 }
 

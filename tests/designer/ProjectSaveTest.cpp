@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <regex>
+#include <sstream>
 
 #include "base/ScopeExit.h"
 #include "platform/vcl/IniFiles.h"
@@ -399,14 +400,17 @@ TEST_F(ProjectSave, EachFileKeepsTheModeAndGroupOfTheOneItReplaces) {
 // Another user (a child that gave root up) in a shared project whose entries
 // are a+rwX but `denied`: a save of a change to a page or to the project file
 // alone writes nothing it cannot read or delete and says why; the close's
-// words name where the last save is ("WEB/": the web project folder).
+// words name where the last save is ("WEB/": the web project folder). A
+// stopped save's file that this user cannot read is no journal nor copy it
+// can judge: it stays, and is told as unreadable.
 struct TOtherUserRow {
   bool split;
-  const char* denied;
+  const char* denied;  // names between spaces
   mode_t mode;
   bool pageChanged;
   TProjectSaveResult result;
   const char* told;
+  const char* left = nullptr;  // a stopped save's file beside, a copy of the project file
 };
 const TOtherUserRow kOtherUserRows[] = {
     {true, "pages", 0700, true, TProjectSaveResult::Unreadable,
@@ -418,6 +422,11 @@ const TOtherUserRow kOtherUserRows[] = {
     {true, "web.xml.bak", 0600, false, TProjectSaveResult::WriteFailed, "cannot read WEB/web.xml.bak (Permission"},
     {false, "Proj.xml", 0600, false, TProjectSaveResult::Unreadable,
      "\"WEB/Proj.xml\" holds the project as it was last saved, though this user cannot read it (Permission denied)."},
+    {false, "Proj.xml.~tarnwell~save-journal", 0600, false, TProjectSaveResult::WriteFailed,
+     "cannot read WEB/Proj.xml.~tarnwell~save-journal (Permission denied)", "Proj.xml.~tarnwell~save-journal"},
+    {false, "Proj.xml Proj.xml.~tarnwell~save-new", 0600, false, TProjectSaveResult::Unreadable,
+     "beside \"WEB/Proj.xml\" lie the files of a save that did not finish, without its journal",
+     "Proj.xml.~tarnwell~save-new"},
 };
 
 TEST_F(ProjectSave, AnotherUserSavesNothingItCannotReadOrDeleteAndSaysWhy) {
@@ -429,11 +438,13 @@ TEST_F(ProjectSave, AnotherUserSavesNothingItCannotReadOrDeleteAndSaysWhy) {
     caseHost.PutData(row.split ? "split/pages" : "small.xml", row.split ? "pages.bak" : "Proj.xml.bak");
     caseHost.PutData(row.split ? "split/web.xml" : "small.xml", row.split ? "web.xml.bak" : "Proj.xml.bak.big");
     caseHost.Put("pages/notes.txt", "my notes");
+    if (row.left != nullptr) caseHost.PutData("small.xml", row.left);
     for (const auto& entry : std::filesystem::recursive_directory_iterator(caseHost.Folder().Path()))
       ::chmod(entry.path().c_str(), entry.is_directory() ? 0777 : 0666);
     ::chmod(caseHost.Folder().Path().c_str(), 0777);
     testsupport::LetOtherUsersReach(caseHost.Folder().Path());
-    ::chmod(caseHost.Web(row.denied).c_str(), row.mode);
+    std::istringstream denied(row.denied);
+    for (std::string name; denied >> name;) ::chmod(caseHost.Web(name).c_str(), row.mode);
     const auto before = Snapshot(caseHost.Web());
     if (const pid_t child = ::fork(); child == 0) {
       if (::setgroups(0, nullptr) == 0 && ::setresgid(65534, 65534, 65534) == 0 &&
@@ -459,6 +470,51 @@ TEST_F(ProjectSave, AnotherUserSavesNothingItCannotReadOrDeleteAndSaysWhy) {
     EXPECT_TRUE(row.result == TProjectSaveResult::Saved ? caseHost.Get("pages/notes.txt") == "my notes"
                                                         : Snapshot(caseHost.Web()) == before);
   }
+}
+
+// A new page file where another program made a folder of that name takes
+// the mode of the project file, not the folder's.
+TEST_F(ProjectSave, ANewPageFileTakesTheProjectFilesModeNotThatOfAFolderInItsPlace) {
+  host.PutData("split", "");
+  Load();
+  document.Web()->FindChild("group")->FindChild("page")->SetAttr("name", "NEW.XML");
+  document.SetModified(true);
+  std::filesystem::create_directory(host.Web("pages/NEW.XML"));
+  std::filesystem::permissions(host.Web("pages/NEW.XML"), std::filesystem::perms(0755));
+  std::filesystem::permissions(host.Web("web.xml"), std::filesystem::perms(0640));
+  ASSERT_EQ(Save(), TProjectSaveResult::Saved);
+  ASSERT_TRUE(std::filesystem::is_regular_file(host.Web("pages/NEW.XML")));
+  EXPECT_EQ(std::filesystem::status(host.Web("pages/NEW.XML")).permissions(), std::filesystem::perms(0640));
+}
+
+// Files of the user's among the pages whose names a line of the journal
+// cannot hold as they are (a line break) or that a path would split (a
+// backslash): a save halted once its journal went in place is finished by
+// the next opening, which reads them back from the journal, and each goes
+// along under its own name with its own bytes.
+TEST_F(ProjectSave, AStoppedSaveIsFinishedWithTheUsersOddlyNamedFiles) {
+  const std::vector<std::string> names = {"a\\b.txt", "line\nbreak", "cr\r", "-n", "\xff.bin", "x.~tarnwell~save-new"};
+  THostProject copy;
+  std::vector<TFileOpRecord> ops;
+  for (const THostProject* project : {&copy, &host}) {
+    project->PutData("split", "");
+    for (const std::string& name : names) project->Put("pages/" + name, "mine: " + name);
+    TProjectDocument saving(ui, [] { return kSaveTime; });
+    saving.LoadProject(project->Location(), kRasterX, kRasterY);
+    saving.Web()->FindChild("group")->FindChild("page")->SetAttr("caption", "Moved");
+    saving.SetModified(true);
+    const auto journal = std::find_if(ops.begin(), ops.end(), [](auto& op) { return op.target.ends_with("journal"); });
+    const FileOpFaultScope fault =
+        project == &copy ? FileOpFaultScope(&ops) : FileOpFaultScope(TFileOpFault::kHalt, journal - ops.begin() + 2);
+    saving.Save(project->Location(), {});
+  }
+  ASSERT_TRUE(host.Has("web.xml.~tarnwell~save-journal"));
+  ui.messages.clear();
+  Load();
+  EXPECT_FALSE(host.Has("web.xml.~tarnwell~save-journal")) << testing::PrintToString(ui.messages.size());
+  EXPECT_EQ(host.Get("pages/OVERVIEW.XML").find("Moved") != std::string::npos, true);
+  for (const std::string& name : names)
+    for (const char* folder : {"pages/", "pages.bak/"}) EXPECT_EQ(host.Get(folder + name), "mine: " + name) << name;
 }
 
 // A folder where the project folder's lock file belongs: an opening leaves
