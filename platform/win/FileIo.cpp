@@ -27,22 +27,43 @@ int NoTextIn(mode_t mode) {
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
-  const std::string native = ToNativePath(path);
+int OpenRegularFile(const std::string& native, int flags, mode_t mode) {
   struct stat st;
-  // The type first, so that a pipe is never opened (its writer would take
-  // that for a reader); the open does not wait should one be put there
-  // meanwhile, and the check after it holds for what was opened.
+  // The type first, so that a pipe is never opened (its other end would take
+  // that for a reader or a writer); the open does not wait should one be put
+  // there meanwhile (a pipe opened for writing without a reader fails with
+  // ENXIO, as a socket does), and the check after it holds for what was
+  // opened.
   if (::stat(native.c_str(), &st) == 0 && NoTextIn(st.st_mode) != 0) {
     errno = NoTextIn(st.st_mode);
-    return false;
+    return -1;
   }
-  int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
+  const int fd = ::open(native.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
+  if (fd < 0) {
+    if (errno == ENXIO) errno = EINVAL;
+    return -1;
+  }
   const int statError = ::fstat(fd, &st) != 0 ? errno : NoTextIn(st.st_mode);
-  if (statError != 0) {
+  const int fileFlags = statError == 0 ? ::fcntl(fd, F_GETFL) : -1;
+  if (statError != 0 || fileFlags < 0 || ::fcntl(fd, F_SETFL, fileFlags & ~O_NONBLOCK) != 0) {
+    const int error = statError != 0 ? statError : errno;
     ::close(fd);
-    errno = statError;
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out) { return ReadWholeNativeFile(ToNativePath(path), out); }
+
+bool ReadWholeNativeFile(const std::string& native, std::string& out) {
+  const int fd = OpenRegularFile(native, O_RDONLY);
+  if (fd < 0) return false;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
     return false;
   }
   std::string data;
@@ -136,7 +157,7 @@ bool WriteFileReplacing(const std::string& path, const void* data, std::size_t s
 bool FlushFile(const std::string& path) {
   const std::string native = ToNativePath(path);
   if (FileOpFault(TFileOp::kFlush, native) != 0) return false;
-  const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenRegularFile(native, O_RDONLY);
   if (fd < 0) return false;
   const bool ok = ::fsync(fd) == 0;
   return (::close(fd) == 0) && ok;
