@@ -202,17 +202,20 @@ std::string Serialize(const KeyMap& keys) {
 
 // Holds the store's lock file for one call: shared to read, exclusive to change.
 // The wait for another process's lock ends when a stop is asked of the
-// program (StopRequest.h: the signal breaks the wait): the call is then
-// stopped, not done unlocked.
+// program (StopRequest.h: the signal breaks the wait), and none begins after
+// it: a change is then refused, not done unlocked; a read goes on (the writer
+// renames a whole new file into place, so a read sees the old or the new).
 class StoreLock {
  public:
   StoreLock(const std::string& path, bool exclusive) {
     std::size_t slash = path.find_last_of('/');
     if (exclusive && slash != std::string::npos && slash > 0) ForceDirectories(path.substr(0, slash));
     fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    while (fd_ >= 0 && ::flock(fd_, exclusive ? LOCK_EX : LOCK_SH) != 0) {
+    // Once a stop is asked, a lock another process holds is not waited for.
+    const int op = exclusive ? LOCK_EX : LOCK_SH;
+    while (fd_ >= 0 && ::flock(fd_, op | (StopRequestSignal() != 0 ? LOCK_NB : 0)) != 0) {
       if (errno == EINTR && StopRequestSignal() == 0) continue;
-      stopped_ = errno == EINTR;
+      stopped_ = errno == EINTR || errno == EWOULDBLOCK;
       break;
     }
   }
