@@ -33,8 +33,10 @@ int OpenRegularFile(const std::string& native, int flags, mode_t mode) {
   // that for a reader or a writer); the open does not wait should one be put
   // there meanwhile (a pipe opened for writing without a reader fails with
   // ENXIO, as a socket does), and the check after it holds for what was
-  // opened.
-  if (::stat(native.c_str(), &st) == 0 && NoTextIn(st.st_mode) != 0) {
+  // opened. A new file's creation (O_EXCL) opens nothing that is there, and
+  // fails on it as it is (EEXIST).
+  const bool createsNew = (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL);
+  if (!createsNew && ::stat(native.c_str(), &st) == 0 && NoTextIn(st.st_mode) != 0) {
     errno = NoTextIn(st.st_mode);
     return -1;
   }
