@@ -5,8 +5,8 @@
 #include <openssl/evp.h>
 
 #include <array>
-#include <sstream>
 #include <memory>
+#include <sstream>
 
 #include "core/PasswordScramble.h"
 #include "core/XmlNode.h"

@@ -161,8 +161,7 @@ void TMemoryStream::LoadFromFile(const std::string& fileName) {
 TFileStream::TFileStream(const std::string& fileName, unsigned mode) : fileName_(fileName) {
   const std::string path = ToNativePath(fileName);
   if (mode == fmCreate || (mode & 0xFF00) == 0xFF00) {
-    if (FileOpFault(TFileOp::kCreate, path) == 0)
-      fd_ = OpenRegularFile(path, O_RDWR | O_CREAT | O_TRUNC);
+    if (FileOpFault(TFileOp::kCreate, path) == 0) fd_ = OpenRegularFile(path, O_RDWR | O_CREAT | O_TRUNC);
     if (fd_ < 0) throw EFCreateError("Cannot create file " + fileName);
   } else {
     int flags = O_RDONLY;

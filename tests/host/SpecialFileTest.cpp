@@ -41,10 +41,10 @@ namespace fs = std::filesystem;
 
 // Where a row puts the special file, and what the run is asked to do.
 struct SpecialFileRow {
-  const char* place;      // below the row's folder: "demo/..." (the project) or "SCRIPTS/..."
-  const char* arguments;  // after "halvex"; "@" stands for the project
-  int status;             // the exit code the run owes
-  const char* said;       // a part of its output; "@" stands for the row's folder
+  const char* place;           // below the row's folder: "demo/..." (the project) or "SCRIPTS/..."
+  const char* arguments;       // after "halvex"; "@" stands for the project
+  int status;                  // the exit code the run owes
+  const char* said;            // a part of its output; "@" stands for the row's folder
   bool builtFirst = false;     // the project is built once before the special file is put there
   const char* gone = nullptr;  // a file of the project removed first (a missing picture)
   bool jsonMap = false;        // the start page asks for the JSON map (VORN_VAR.JS)
@@ -56,8 +56,8 @@ const SpecialFileRow kRows[] = {
      "[@/demo/Tarnwell/Import/HELD.TXT] [Tarnwell] - Cannot copy :\xc2\xa0(it is not a file)\n"},
     {"demo/Tarnwell/Images/pump_on.png", "build @", 1,
      "[@/demo/Tarnwell/Images/pump_on.png] [Tarnwell] - Cannot copy :\xc2\xa0(it is not a file)\n"},
-    {"SCRIPTS/VORN_VAR.JS", "build @", 1, "[@/bin/../SCRIPTS/VORN_VAR.JS] [Tarnwell] - Cannot copy :\xc2\xa0(it is not a file)\n",
-     false, nullptr, true},
+    {"SCRIPTS/VORN_VAR.JS", "build @", 1,
+     "[@/bin/../SCRIPTS/VORN_VAR.JS] [Tarnwell] - Cannot copy :\xc2\xa0(it is not a file)\n", false, nullptr, true},
     {"demo/SendRoot/WWW/IMAGES/pump_on.png", "open @ --command Tarnwell", 0,
      "[@/demo/SendRoot/WWW/IMAGES/pump_on.png] [Tarnwell] - Cannot copy :\xc2\xa0(it is not a file)\n", true,
      "demo/Tarnwell/Images/pump_on.png"},
@@ -87,11 +87,10 @@ bool WaitUntil(const std::function<bool()>& done) {
 // A halvex run started in the background, its output (both streams) in a file.
 class HalvexRun {
  public:
-  HalvexRun(const std::string& halvex, const std::string& home, const std::string& arguments,
-            const std::string& output)
+  HalvexRun(const std::string& halvex, const std::string& home, const std::string& arguments, const std::string& output)
       : output_(output) {
-    const std::string command = "HALVEX_HOME='" + home + "' exec '" + halvex + "' " + arguments + " > '" + output +
-                                "' 2>&1";
+    const std::string command =
+        "HALVEX_HOME='" + home + "' exec '" + halvex + "' " + arguments + " > '" + output + "' 2>&1";
     const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
     // SIGTERM as from a terminal, whatever the test program was given.
     posix_spawnattr_t attributes;
@@ -147,10 +146,10 @@ class SpecialFile : public ::testing::Test {
   static void SetUpTestSuite() {
     home_ = testsupport::MakeTempFolder("special-file-");
     ASSERT_NE(home_, "");
-    ASSERT_EQ(RunProgram("HALVEX_HOME='" + home_ + "' '" + TARNWELL_HALVEX_PATH + "' register '" +
-                         TARNWELL_PLUGIN_PATH + "'")
-                  .status,
-              0);
+    ASSERT_EQ(
+        RunProgram("HALVEX_HOME='" + home_ + "' '" + TARNWELL_HALVEX_PATH + "' register '" + TARNWELL_PLUGIN_PATH + "'")
+            .status,
+        0);
   }
   static void TearDownTestSuite() { fs::remove_all(home_); }
 
@@ -212,8 +211,7 @@ TEST_F(SpecialFile, APipeOrADeviceIsRefusedNamedAndLeftAsItWas) {
       const EntryFacts planted = FactsOf(special);
       const auto beside = testsupport::ReadFileTree(special.parent_path());
 
-      HalvexRun run(halvex, home_, Replaced(row.arguments, "'" + project + "'"),
-                    (folder / "run.out").string());
+      HalvexRun run(halvex, home_, Replaced(row.arguments, "'" + project + "'"), (folder / "run.out").string());
       ASSERT_NE(run.Pid(), 0);
       ASSERT_TRUE(WaitUntil([&] { return run.Ended() || (row.serves && run.Says("serving ")); }))
           << "the run did not end\n"
@@ -260,9 +258,8 @@ TEST_F(SpecialFile, ASigtermEndsABuildThatWaitsForALock) {
     const auto before = testsupport::ReadFileTree(folder / "demo");
     HalvexRun run(TARNWELL_HALVEX_PATH, home_, "build '" + project + "'", (folder / "wait.out").string());
     ASSERT_NE(run.Pid(), 0);
-    const bool waits = WaitUntil([&] {
-      return run.Ended() || (c.told ? run.Says("Waiting up to ") : WaitsForALock(run.Pid()));
-    });
+    const bool waits =
+        WaitUntil([&] { return run.Ended() || (c.told ? run.Says("Waiting up to ") : WaitsForALock(run.Pid())); });
     kill(run.Pid(), SIGTERM);
     const bool ended = WaitUntil([&] { return run.Ended(); });
     close(lock);
@@ -271,7 +268,8 @@ TEST_F(SpecialFile, ASigtermEndsABuildThatWaitsForALock) {
     ASSERT_TRUE(ended) << "the SIGTERM did not end the build\n" << out;
     EXPECT_EQ(run.Status(), 128 + SIGTERM) << out;
     EXPECT_NE(out.find("halvex build: stopped by SIGTERM\n"), std::string::npos) << out;
-    EXPECT_EQ(testsupport::ChangedFiles(before, testsupport::ReadFileTree(folder / "demo")), std::vector<std::string>{});
+    EXPECT_EQ(testsupport::ChangedFiles(before, testsupport::ReadFileTree(folder / "demo")),
+              std::vector<std::string>{});
   }
 }
 

@@ -155,7 +155,8 @@ TEST_F(PictureLoaderTest, MissingOrBrokenFilesOfTheClassLibraryAnswerFalse) {
   // A device that reads zeros without end where a picture should be: never
   // opened, so no decoder reads it (a root test makes the device itself).
   const std::string zero = folder.Path("zero.png");
-  ASSERT_EQ(geteuid() == 0 ? mknod(zero.c_str(), S_IFCHR | 0644, makedev(1, 5)) : symlink("/dev/zero", zero.c_str()), 0);
+  ASSERT_EQ(geteuid() == 0 ? mknod(zero.c_str(), S_IFCHR | 0644, makedev(1, 5)) : symlink("/dev/zero", zero.c_str()),
+            0);
   Screen->SetCursor(crHandPoint);
   TBitmap target;
   target.SetSize(5, 4);

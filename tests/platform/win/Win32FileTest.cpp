@@ -234,8 +234,11 @@ TEST_F(Win32FileTest, APipeOrADeviceIsRefusedAtOnceAndKeepsItsTimes) {
   const struct {
     DWORD access;
     DWORD disposition;
-  } opens[] = {{GENERIC_READ, OPEN_EXISTING},      {GENERIC_WRITE, OPEN_EXISTING}, {0, OPEN_EXISTING},
-               {GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS}, {GENERIC_WRITE, CREATE_ALWAYS},
+  } opens[] = {{GENERIC_READ, OPEN_EXISTING},
+               {GENERIC_WRITE, OPEN_EXISTING},
+               {0, OPEN_EXISTING},
+               {GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS},
+               {GENERIC_WRITE, CREATE_ALWAYS},
                {GENERIC_WRITE, TRUNCATE_EXISTING}};
   for (const bool pipe : {true, false}) {
     SCOPED_TRACE(pipe ? "pipe" : "device");
