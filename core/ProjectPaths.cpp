@@ -5,6 +5,7 @@
 #include "platform/com/TaskMem.h"
 #include "platform/win/Folders.h"
 #include "platform/win/Paths.h"
+#include "platform/win/ProjectShare.h"
 
 namespace {
 
@@ -62,7 +63,13 @@ std::string GetProjectPath() {
 
 std::string GetProjectDir() {
   std::string dir = GetHostProjectDir();
-  if (!dir.empty()) ForceDirectories(dir + kProductWord);
+  if (dir.empty()) return dir;
+  // What the program makes in the project (the compile's output, the
+  // settings and texts files, new page files) takes the project file's mode
+  // and group: those of "web.xml" in the split layout, else of NAME.xml.
+  const std::string folder = dir + kProductWord + "\\";
+  ShareWithProject(dir, {folder + "web.xml", folder + QueryOrEmpty(&IQendProjectManager::GetProjectName) + ".xml"});
+  ForceDirectories(dir + kProductWord);
   return dir;
 }
 

@@ -26,6 +26,7 @@
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/Paths.h"
+#include "platform/win/ProjectShare.h"
 #include "platform/win/WriteFault.h"
 
 namespace {
@@ -127,6 +128,7 @@ TCompileResult TSaveAndCompile::Run() {
     StampCompileTime();
     run = std::make_unique<TRun>(setup_);
     run->writeFailuresAtStart = FileWriteFailureCount();
+    run->groupsNotKeptAtStart = GroupsNotKeptCount();
     run->startTicks = host_.TickCount();
     Compile(*run);
     if (RunIsWhole(*run)) return {TCompileOutcome::kCompiled, {}, true, run->projectCopy};

@@ -31,6 +31,9 @@ struct TSaveAndCompile::TRun {
   bool outputTouched = false;
   // The process's failed write calls when the run began (WriteFault.h).
   std::uint64_t writeFailuresAtStart = 0;
+  // The files noted as left outside the project file's group before the run
+  // (ProjectShare.h): the run tells those after them.
+  std::size_t groupsNotKeptAtStart = 0;
   bool hidden = false;
   std::string baseName;
   std::string stampList;

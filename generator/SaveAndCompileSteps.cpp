@@ -9,12 +9,12 @@
 
 #include "base/ScopeExit.h"
 #include "core/FileHelpers.h"
-#include "core/save/ProjectFileCommit.h"
 #include "core/ProjectLocation.h"
 #include "core/TraceLog.h"
 #include "core/UiText.h"
 #include "core/XmlDocument.h"
 #include "core/XmlResource.h"
+#include "core/save/ProjectFileCommit.h"
 #include "generator/EarlierLogins.h"
 #include "generator/FormStatus1.h"
 #include "generator/GeneratedFiles.h"
@@ -32,6 +32,8 @@
 #include "platform/win/Folders.h"
 #include "platform/win/MoveFile.h"
 #include "platform/win/Paths.h"
+#include "platform/win/ProjectShare.h"
+#include "platform/win/SystemError.h"
 
 namespace {
 
@@ -39,7 +41,9 @@ constexpr int kCannotCreateText = 7074;     // "[Tarnwell] - Cannot create :"
 constexpr int kProjectFileText = 7328;      // The project file "%s"
 constexpr int kNotWrittenText = 7411;       // could not be written; it is kept as it was.
 constexpr int kNoProjectFolderText = 7413;  // the host names no project folder
-constexpr int kNotAFolderText = 7470;       // "%s" is not a folder, so no file for the PLC can be written into it; ...
+constexpr int kGroupNotKeptText = 7720;     // "%s" is in the group "%s", not in the project's group "%s" (%s): ...
+constexpr const char* kTarnwellSource = "[Tarnwell]";
+constexpr int kNotAFolderText = 7470;  // "%s" is not a folder, so no file for the PLC can be written into it; ...
 constexpr std::uint64_t kMsPerMinute = 60000;
 constexpr double kSecondsPerMs = 0.001;
 
@@ -312,6 +316,15 @@ void TSaveAndCompile::Report(TRun& run) {
 void TSaveAndCompile::Finish(TRun& run) {
   if (state_.tdiMapPass) host_.CloseTdiPass();
   state_.tdiMapPass = false;
+  // What the run made but could not give the project file's group is told
+  // among its messages: the files are whole, but not shared as the project.
+  const auto release = [&] {
+    for (const TGroupNotKept& entry : GroupsNotKeptFrom(run.groupsNotKeptAtStart))
+      run.context.AddHostMessage(kTarnwellSource,
+                                 Format(GetUiText(kGroupNotKeptText), ShownPath(entry.path), GroupName(entry.held),
+                                        GroupName(entry.wanted), ErrnoText(entry.error)));
+    host_.ReleaseCompilerMessages();
+  };
   const auto cannotCreate = [&](const std::string& path) {
     run.files.ReportWriteFailure(path);
     run.writeFailed = true;
@@ -321,17 +334,17 @@ void TSaveAndCompile::Finish(TRun& run) {
     // The previous compile's files that were not written again stay, whole,
     // and listed, so that the next compile deletes what it does not write.
     run.files.SaveUnfinishedStampList(run.stampList);
-    host_.ReleaseCompilerMessages();
+    release();
     return;
   }
   if (state_.generateXmlOnly) {
     // The scripts, stylesheets and assets of the last full compile stay, and
     // stay listed: the next full compile replaces or deletes them.
     if (!run.files.SaveUnfinishedStampList(run.stampList)) cannotCreate(run.stampList);
-    host_.ReleaseCompilerMessages();
+    release();
     return;
   }
   run.files.DeleteStaleFiles();
   if (!run.files.MergeStamps(run.stampList)) cannotCreate(run.stampList);
-  host_.ReleaseCompilerMessages();
+  release();
 }

@@ -14,12 +14,12 @@
 
 #include "base/ScopeExit.h"
 #include "core/FileHelpers.h"
-#include "core/save/ProjectSaveSteps.h"
-#include "core/save/SaveJournal.h"
-#include "core/save/SaveLiveMark.h"
 #include "core/UiText.h"
 #include "core/XmlDocument.h"
 #include "core/XmlNode.h"
+#include "core/save/ProjectSaveSteps.h"
+#include "core/save/SaveJournal.h"
+#include "core/save/SaveLiveMark.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/FileIo.h"
 #include "platform/win/FileLock.h"
@@ -114,7 +114,7 @@ bool CarrySpecialEntry(const std::filesystem::path& from, const std::filesystem:
   struct stat held;
   if (::lstat(from.c_str(), &held) != 0 || ::mknod(to.c_str(), held.st_mode & (S_IFMT | 07777), held.st_rdev) != 0)
     return false;
-  TakeModeOf(to.string(), from.string());
+  TakeNativeModeOf(to.string(), from.string());
   const struct timespec times[2] = {held.st_atim, held.st_mtim};
   [[maybe_unused]] const int timed = ::utimensat(AT_FDCWD, to.c_str(), times, AT_SYMLINK_NOFOLLOW);
   return true;
@@ -126,12 +126,12 @@ bool CarrySpecialEntry(const std::filesystem::path& from, const std::filesystem:
 // time, listed among the journal's page files so that the recovery's check of
 // the staged set holds; a folder with its mode, group and entries; a link as
 // a link; a pipe, a socket or a device as an entry of its kind. The paths are
-// native, so that names that differ in letter case only stay two. False when
-// the entry cannot be read or written, or its name cannot stand in a line of
-// the journal (EINVAL); errno tells why.
+// native and taken as they are, so that names that differ in letter case only
+// stay two and a backslash, a line break or any other byte of a name is a
+// letter of it. False when the entry cannot be read or written; errno tells
+// why.
 bool CarryUserEntry(const TNames& n, const std::string& name, TSaveJournal& journal) {
   namespace fs = std::filesystem;
-  if (name.find_first_of("\\\r\n") != std::string::npos) return FailWith(EINVAL);
   const fs::path from = fs::path(ToNativePath(n.pages)) / name;
   const fs::path to = fs::path(ToNativePath(n.pagesNew)) / name;
   std::error_code ec;
@@ -143,7 +143,7 @@ bool CarryUserEntry(const TNames& n, const std::string& name, TSaveJournal& jour
   }
   if (fs::is_directory(status)) {
     if (!fs::create_directory(to, ec)) return ec ? done() : FailWith(EEXIST);
-    TakeModeOf(to.string(), from.string());
+    TakeNativeModeOf(to.string(), from.string());
     for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec))
       if (!CarryUserEntry(n, name + "/" + it->path().filename().string(), journal)) return false;
     return done();
@@ -152,13 +152,13 @@ bool CarryUserEntry(const TNames& n, const std::string& name, TSaveJournal& jour
   if (!fs::is_regular_file(status)) return CarrySpecialEntry(from, to);
   std::string content;
   WrittenFileTimes times;
-  if (!ReadWholeFile(from.string(), content) ||
+  if (!ReadWholeNativeFile(from.string(), content) ||
       !WriteFileInPlaceAt(AT_FDCWD, to.string(), content.data(), content.size(), times))
     return false;
-  TakeModeOf(to.string(), from.string());
+  TakeNativeModeOf(to.string(), from.string());
   const fs::file_time_type written = fs::last_write_time(from, ec);
   if (!ec) fs::last_write_time(to, written, ec);
-  if (!FlushFile(to.string())) return false;
+  if (!FlushNativeFile(to.string())) return false;
   journal.pageFiles.push_back({name, TStagedFile::Of(content)});
   return true;
 }
@@ -242,12 +242,14 @@ bool TProjectFileCommit::StagePages(TSaveJournal& journal) {
   journal.pages = true;
   journal.pagesExisted = PathExists(n.pages);
   if (!ForceDirectories(n.pagesNew)) return Fail(Named(kCannotCreatePagesTextId, folder_, errno));
-  TakeModeOf(n.pagesNew, ModelOf(n.pages, folder_));
+  TakeModeOf(n.pagesNew, DirectoryExists(n.pages) ? n.pages : folder_);
   for (const auto& [name, text] : pages_) {
     const std::string staged = n.pagesNew + "\\" + name;
     if (!WriteFileReplacing(staged, text.data(), text.size()))
       return Fail(Named(kCannotWriteTextId, n.pages + "\\" + name, errno));
-    TakeModeOf(staged, ModelOf(n.pages + "\\" + name, n.file));
+    // A folder that another program made at a page's name is no model of a file.
+    const std::string replaced = n.pages + "\\" + name;
+    TakeModeOf(staged, FileExists(replaced) ? replaced : n.file);
     journal.pageFiles.push_back({name, TStagedFile::Of(text)});
   }
   for (const std::string& name : SortPageFolder(n, pages_).userEntries)

@@ -18,14 +18,17 @@ namespace {
 // A file that is there but cannot be read, or whose folder may not be
 // searched, is listed apart with the system's error. A name too long for the
 // system cannot be there; a folder, a pipe or a socket holds no page.
-// `read`, when given, gets what the file holds.
-void AddFile(TProjectFilePrint& print, const std::string& path, std::string* read = nullptr) {
+// `read`, when given, gets what the file holds. The file is listed by its
+// system path and read by its native one, taken as it is (a user's file of
+// the page folder may hold a backslash in its name).
+void AddFile(TProjectFilePrint& print, const std::string& path, const std::string& native,
+             std::string* read = nullptr) {
   using std::filesystem::file_type;
   std::error_code ec;
-  const file_type type = std::filesystem::status(ToNativePath(path), ec).type();
+  const file_type type = std::filesystem::status(native, ec).type();
   if ((type != file_type::regular && type != file_type::none) || ec == std::errc::filename_too_long) return;
   std::string content;
-  if (type != file_type::none && ReadWholeFile(path, content)) {
+  if (type != file_type::none && ReadWholeNativeFile(native, content)) {
     print.files[path] = TStagedFile::Of(content);
     if (read != nullptr) *read = std::move(content);
   } else {
@@ -50,7 +53,7 @@ bool NamedByAPage(const std::string& path, std::initializer_list<const TProjectF
 TProjectFilePrint ReadProjectFilePrint(const std::string& file, const std::string& pageFolder) {
   TProjectFilePrint print;
   std::string text;
-  AddFile(print, file, &text);
+  AddFile(print, file, ToNativePath(file), &text);
   if (pageFolder.empty()) return print;
   print.pageFolder = IncludeTrailingBackslash(pageFolder);
   print.pageNames = PageNamesIn(text);
@@ -60,7 +63,8 @@ TProjectFilePrint ReadProjectFilePrint(const std::string& file, const std::strin
   for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     std::error_code typeError;
-    if (!it->is_directory(typeError) && !IsOwnTemporaryFileName(name)) AddFile(print, print.pageFolder + name);
+    if (!it->is_directory(typeError) && !IsOwnTemporaryFileName(name))
+      AddFile(print, print.pageFolder + name, it->path().string());
   }
   // A folder that is missing holds no page; one that cannot be listed may.
   if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)

@@ -6,6 +6,7 @@
 #include "platform/win/Folders.h"
 #include "platform/win/MoveFile.h"
 #include "platform/win/Paths.h"
+#include "platform/win/ProjectShare.h"
 #include "platform/win/Win32File.h"
 
 namespace projectsave {
@@ -58,7 +59,14 @@ std::string Named(int textId, const std::string& path, int error) {
 // The steps below leave the reason of a failure in the last error. MoveFile
 // never replaces: a target that something else put there meanwhile stops the
 // step instead of being lost.
-bool Move(const std::string& from, const std::string& to) { return MoveFile(from.c_str(), to.c_str()) != 0; }
+bool Move(const std::string& from, const std::string& to) {
+  const std::string native = ToNativePath(from);
+  if (MoveFile(from.c_str(), to.c_str()) == 0) return false;
+  // A file that could not be given the project's group is told by the name
+  // it has once the save is in.
+  if (GroupsNotKeptCount() != 0) MoveGroupNotes(native, ToNativePath(to));
+  return true;
+}
 
 bool RemoveTree(const std::string& path) {
   if (!PathExists(path)) return true;

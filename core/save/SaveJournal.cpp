@@ -67,6 +67,37 @@ bool ReadPage(std::istringstream& in, TSaveJournal& journal) {
   return ok;
 }
 
+// A name that a line cannot hold as it is (a line break in it, or a carriage
+// return that a reader may take for the line's end) stands in a line of its
+// own key in hexadecimal, two digits a byte.
+bool NameNeedsHex(const std::string& name) { return name.find_first_of("\r\n") != std::string::npos; }
+
+std::string Hex(const std::string& name) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    hex += kDigits[byte >> 4];
+    hex += kDigits[byte & 15];
+  }
+  return hex;
+}
+
+bool ReadHexPage(std::istringstream& in, TSaveJournal& journal) {
+  if (!ReadPage(in, journal)) return false;
+  std::string& name = journal.pageFiles.back().name;
+  const auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : (c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1); };
+  if (name.size() % 2 != 0) return false;
+  std::string plain;
+  for (std::size_t i = 0; i < name.size(); i += 2) {
+    const int high = digit(name[i]), low = digit(name[i + 1]);
+    if (high < 0 || low < 0) return false;
+    plain += static_cast<char>(high * 16 + low);
+  }
+  name = std::move(plain);
+  return NameNeedsHex(name);
+}
+
 // Each line of a journal by its first word; a word not in the table makes
 // the journal unreadable, so that a journal of a later format is left alone.
 struct TKeyReader {
@@ -79,6 +110,7 @@ constexpr TKeyReader kKeyReaders[] = {
     {"big", [](std::istringstream& in, TSaveJournal& j) { return ReadOnce(in, j.big); }},
     {"pages", ReadPages},
     {"page", ReadPage},
+    {"page-hex", ReadHexPage},
     {"was-file", [](std::istringstream& in, TSaveJournal& j) { return ReadHeld(in, j.wasFile); }},
     {"was-bak", [](std::istringstream& in, TSaveJournal& j) { return ReadHeld(in, j.wasBak); }},
     {"was-big", [](std::istringstream& in, TSaveJournal& j) { return ReadHeld(in, j.wasBig); }},
@@ -94,18 +126,25 @@ bool ReplacedLinesMatch(const TSaveJournal& j) {
          one(j.pages, j.wasPages) && one(j.pages, j.wasPagesBak) && (!j.pages || j.wasPages->listed == j.pagesExisted);
 }
 
+bool NativeFileHolds(const std::string& native, const TStagedFile& staged) {
+  std::string content;
+  return ReadWholeNativeFile(native, content) && TStagedFile::Of(content) == staged;
+}
+
 bool NoReplacedLines(const TSaveJournal& j) {
   return !j.wasFile && !j.wasBak && !j.wasBig && !j.wasPages && !j.wasPagesBak;
 }
 
-// The print's lines of the folder's entries below `prefix`, by name: a link
-// by its target and a pipe or a socket by its kind, neither opened. False at
-// the first entry that cannot be read, which `fault` names.
-bool ListFolder(const std::string& folder, const std::string& prefix, std::map<std::string, std::string>& lines,
-                TPathFault& fault) {
+// The print's lines of the entries of the folder (its system path `folder`,
+// its native path `native`) below `prefix`, by name: a link by its target and
+// a pipe or a socket by its kind, neither opened. The native paths are taken
+// as they are, so that a backslash in a name is a letter of it. False at the
+// first entry that cannot be read, which `fault` names.
+bool ListFolder(const std::string& folder, const std::filesystem::path& native, const std::string& prefix,
+                std::map<std::string, std::string>& lines, TPathFault& fault) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  for (fs::directory_iterator it(ToNativePath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(native, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     const std::string path = folder + "\\" + name;
     const std::string key = prefix + name;
@@ -113,7 +152,7 @@ bool ListFolder(const std::string& folder, const std::string& prefix, std::map<s
     if (ec) break;
     if (fs::is_directory(status)) {
       lines[key] = key + "/\n";
-      if (!ListFolder(path, key + "/", lines, fault)) return false;
+      if (!ListFolder(path, it->path(), key + "/", lines, fault)) return false;
       continue;
     }
     if (IsOwnTemporaryFileName(name)) continue;
@@ -127,7 +166,7 @@ bool ListFolder(const std::string& folder, const std::string& prefix, std::map<s
       continue;
     }
     std::string content;
-    if (!ReadWholeFile(path, content)) {
+    if (!ReadWholeNativeFile(it->path().string(), content)) {
       fault = {path, errno};
       return false;
     }
@@ -160,7 +199,7 @@ TStagedFile Held(const std::string& path, TPathFault& fault) {
     // The print starts with a line of its own, so that a folder and a file
     // whose text is the folder's listing differ.
     std::map<std::string, std::string> lines;
-    if (!ListFolder(path, std::string(), lines, fault)) return unreadable;
+    if (!ListFolder(path, ToNativePath(path), std::string(), lines, fault)) return unreadable;
     content = "folder\n";
     for (const auto& [name, line] : lines) content += line;
     return TStagedFile::Of(content);
@@ -219,8 +258,9 @@ std::string TSaveJournal::Text() const {
     text += HeldLine("was-pages", wasPages) + HeldLine("was-pages.bak", wasPagesBak);
   }
   for (const TPage& page : pageFiles) {
-    std::string line = Line("page", page.staged);
-    line.insert(line.size() - 1, " " + page.name);
+    const bool hex = NameNeedsHex(page.name);
+    std::string line = Line(hex ? "page-hex" : "page", page.staged);
+    line.insert(line.size() - 1, " " + (hex ? Hex(page.name) : page.name));
     text += line;
   }
   return text + kEnd + "\n";
@@ -249,8 +289,7 @@ std::optional<TSaveJournal> TSaveJournal::Parse(const std::string& text) {
 }
 
 bool FileHolds(const std::string& path, const TStagedFile& staged) {
-  std::string content;
-  return ReadWholeFile(path, content) && TStagedFile::Of(content) == staged;
+  return NativeFileHolds(ToNativePath(path), staged);
 }
 
 bool FolderHoldsPages(const std::string& folder, const TSaveJournal& journal) {
@@ -266,6 +305,6 @@ bool FolderHoldsPages(const std::string& folder, const TSaveJournal& journal) {
   }
   if (ec || names.size() != journal.pageFiles.size()) return false;
   for (const TSaveJournal::TPage& page : journal.pageFiles)
-    if (names.count(page.name) == 0 || !FileHolds(folder + "\\" + page.name, page.staged)) return false;
+    if (names.count(page.name) == 0 || !NativeFileHolds((root / page.name).string(), page.staged)) return false;
   return true;
 }

@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/FileHelpers.h"
 #include "host/cli/HalvexCommands.h"
 #include "host/cli/HostSession.h"
+#include "platform/win/ProjectShare.h"
 #include "platform/win/RegistryStore.h"
 
 // The plug-in library carries its own copies of the platform layers, which
@@ -156,6 +158,23 @@ std::string ExePath(const char* argv0) {
 
 }  // namespace
 
+namespace {
+
+// The files and folders that the run made or replaced in the project but
+// could not give the project file's group: they are whole, but those who
+// share the project through that group may not use them. Told, not failed:
+// what was asked is done, and the user may give the group by hand
+// (chgrp) or ask one of the group to.
+void TellGroupsNotKept(const std::string& verb, std::ostream& err) {
+  for (const TGroupNotKept& entry : TakeGroupsNotKept())
+    err << "halvex " << verb << ": warning: \"" << entry.path << "\" is in the group \"" << GroupName(entry.held)
+        << "\", not in the project's group \"" << GroupName(entry.wanted) << "\" ("
+        << std::generic_category().message(entry.error)
+        << "): the users who share the project through that group may not use it\n";
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   // Every line goes out at once, so that nothing is lost when a plug-in crashes.
@@ -209,8 +228,12 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   const std::vector<std::string> rest(args.begin() + 1, args.end());
-  if (verb == "open") return RunOpen(context, rest, std::cout, std::cerr);
-  if (verb == "build") return RunBuild(context, rest, std::cout, std::cerr);
+  if (verb == "open" || verb == "build") {
+    const int code =
+        verb == "open" ? RunOpen(context, rest, std::cout, std::cerr) : RunBuild(context, rest, std::cout, std::cerr);
+    TellGroupsNotKept(verb, std::cerr);
+    return code;
+  }
   if (verb == "serve") return RunServe(context, rest, std::cout, std::cerr);
   std::cerr << "halvex: unknown command \"" << verb
             << "\" (commands: register, unregister, plugins, open, build, serve, --help)\n";

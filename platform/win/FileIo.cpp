@@ -14,6 +14,7 @@
 #include "platform/win/FileFault.h"
 #include "platform/win/FileTime.h"
 #include "platform/win/Paths.h"
+#include "platform/win/ProjectShare.h"
 
 namespace {
 
@@ -94,9 +95,18 @@ namespace {
 // goes first, since its change clears the set-id bits that the mode then sets
 // again. Neither call can spoil the file's content, so a group the user is
 // not in (EPERM) or a file system without modes leaves them as they were.
-void KeepModeOf(int fd, const struct stat& model) {
-  [[maybe_unused]] const int grouped = ::fchown(fd, static_cast<uid_t>(-1), model.st_gid);
-  [[maybe_unused]] const int moded = ::fchmod(fd, model.st_mode & 07777);
+void KeepModeOf(int fd, const struct stat& model, const std::string& native) {
+  GiveModeAndGroup(fd, native, model.st_mode & 07777, model.st_gid);
+}
+
+// The native path of the entry `name` of the folder held open as `folderFd`.
+std::string NativePathAt(int folderFd, const std::string& name) {
+  if (folderFd == AT_FDCWD || (!name.empty() && name.front() == '/')) return name;
+  char folder[4096];
+  const std::string link = "/proc/self/fd/" + std::to_string(folderFd);
+  const ssize_t size = ::readlink(link.c_str(), folder, sizeof folder);
+  if (size <= 0) return name;
+  return std::string(folder, static_cast<std::size_t>(size)) + "/" + name;
 }
 
 // Writes the pieces through a temporary file renamed over `path` (WriteFileReplacing).
@@ -112,11 +122,12 @@ bool WriteReplacing(const std::string& path, std::span<const std::string_view> p
   struct stat old;
   if (::stat(target.c_str(), &old) == 0 ||
       (!newFileModel.empty() && ::stat(ToNativePath(newFileModel).c_str(), &old) == 0)) {
-    KeepModeOf(fd, old);
+    KeepModeOf(fd, old, target);
   } else {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
+    ShareNewEntry(fd, target, false);
   }
   bool ok = true;
   for (const std::string_view piece : pieces) ok = ok && WriteAllToFd(fd, piece.data(), piece.size());
@@ -134,11 +145,13 @@ bool WriteReplacing(const std::string& path, std::span<const std::string_view> p
 }  // namespace
 
 bool TakeModeOf(const std::string& path, const std::string& model) {
+  return !model.empty() && TakeNativeModeOf(ToNativePath(path), ToNativePath(model));
+}
+
+bool TakeNativeModeOf(const std::string& native, const std::string& nativeModel) {
   struct stat st;
-  if (model.empty() || ::stat(ToNativePath(model).c_str(), &st) != 0) return false;
-  const std::string native = ToNativePath(path);
-  [[maybe_unused]] const int grouped = ::chown(native.c_str(), static_cast<uid_t>(-1), st.st_gid);
-  [[maybe_unused]] const int moded = ::chmod(native.c_str(), st.st_mode & 07777);
+  if (::stat(nativeModel.c_str(), &st) != 0) return false;
+  GiveModeAndGroup(-1, native, st.st_mode & 07777, st.st_gid);
   return true;
 }
 
@@ -156,8 +169,9 @@ bool WriteFileReplacing(const std::string& path, const void* data, std::size_t s
   return WriteReplacing(path, std::span<const std::string_view>(&whole, 1), newFileModel);
 }
 
-bool FlushFile(const std::string& path) {
-  const std::string native = ToNativePath(path);
+bool FlushFile(const std::string& path) { return FlushNativeFile(ToNativePath(path)); }
+
+bool FlushNativeFile(const std::string& native) {
   if (FileOpFault(TFileOp::kFlush, native) != 0) return false;
   const int fd = OpenRegularFile(native, O_RDONLY);
   if (fd < 0) return false;
@@ -193,7 +207,12 @@ namespace {
 // times from the open file after the write.
 bool WriteInPlace(int folderFd, const char* path, const void* data, std::size_t size, WrittenFileTimes* times) {
   if (FileOpFaultAt(TFileOp::kCreate, folderFd, path) != 0) return false;
-  int fd = ::openat(folderFd, path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  int fd = ::openat(folderFd, path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd >= 0)
+    ShareNewEntry(fd, NativePathAt(folderFd, path), false);
+  else if (errno == EEXIST)
+    // A link whose target is missing makes that target, as before.
+    fd = ::openat(folderFd, path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   bool ok = WriteAllToFd(fd, static_cast<const char*>(data), size);
   if (ok && times != nullptr)
@@ -252,7 +271,10 @@ bool WriteDerivedFileAt(int folderFd, const std::string& name, const void* data,
   }
   if (fd < 0) return false;
   struct stat old;
-  if (::fstatat(folderFd, name.c_str(), &old, 0) == 0) KeepModeOf(fd, old);
+  if (::fstatat(folderFd, name.c_str(), &old, 0) == 0)
+    KeepModeOf(fd, old, NativePathAt(folderFd, name));
+  else
+    ShareNewEntry(fd, NativePathAt(folderFd, name), false);
   bool ok = WriteAllToFd(fd, static_cast<const char*>(data), size) &&
             GetDescriptorFileTime(fd, &times.creation, &times.lastAccess, &times.lastWrite) != FALSE;
   ok = (::close(fd) == 0) && ok;
@@ -286,7 +308,11 @@ void TakeSpellingOf(const std::string& path) {
 bool AppendToFile(const std::string& path, const void* data, std::size_t size) {
   const std::string native = ToNativePath(path);
   if (FileOpFault(TFileOp::kCreate, native) != 0) return false;
-  int fd = ::open(native.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  int fd = ::open(native.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd >= 0)
+    ShareNewEntry(fd, native, false);
+  else if (errno == EEXIST)
+    fd = ::open(native.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   bool ok = WriteAllToFd(fd, static_cast<const char*>(data), size);
   return (::close(fd) == 0) && ok;

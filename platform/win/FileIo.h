@@ -33,6 +33,8 @@ std::string WriterTemporaryName(const std::string& name);
 // Forces the file's content to the disk (fsync). False when it cannot be
 // opened or flushed.
 bool FlushFile(const std::string& path);
+// The same for a native path, taken as it is.
+bool FlushNativeFile(const std::string& native);
 
 // Opens the file at the native path `native` as open(2) does with `flags`
 // (and `mode` for a file it creates), but only a regular file: a folder fails
@@ -43,14 +45,14 @@ bool FlushFile(const std::string& path);
 // as open(2) gives it; -1 with errno set on failure.
 int OpenRegularFile(const std::string& native, int flags, mode_t mode = 0666);
 
-// ReadWholeFile for a native path (taken as it is).
-bool ReadWholeNativeFile(const std::string& native, std::string& out);
-
 // Reads the whole file into `out`. False (and `out` unchanged) when it cannot be
 // opened or read; errno tells why (EISDIR for a folder, EINVAL for a pipe, a
 // socket or a device, which is never waited for; a pipe seen as one is not
 // opened).
 bool ReadWholeFile(const std::string& path, std::string& out);
+// The same for a native path, taken as it is: a backslash in it is a letter
+// of a name (a user's file "a\\b.txt"), not a separator.
+bool ReadWholeNativeFile(const std::string& native, std::string& out);
 
 // Gives the file or folder `path` the permission bits of `model` and, where
 // the user may set it, its group: what a file put in the place of another
@@ -59,6 +61,8 @@ bool ReadWholeFile(const std::string& path, std::string& out);
 // is not in, or a mode the file system keeps no room for, stays as it was:
 // the file is whole all the same.
 bool TakeModeOf(const std::string& path, const std::string& model);
+// The same for native paths, taken as they are.
+bool TakeNativeModeOf(const std::string& native, const std::string& nativeModel);
 
 // Writes `size` bytes as the file's new content: the bytes go to a temporary
 // file in the same folder ("NAME" + kWriterTempMark + the process id, '_' and
@@ -66,7 +70,8 @@ bool TakeModeOf(const std::string& path, const std::string& model);
 // which is flushed and renamed over the old file, so a failed write leaves the
 // old file whole. The new file keeps the old one's mode and group
 // (TakeModeOf); a file that was not there gets the mode of a file created
-// under the umask. False when anything fails (errno tells why); the
+// under the umask, or in a project those of its project file
+// (ProjectShare.h). False when anything fails (errno tells why); the
 // temporary file is then removed.
 bool WriteFileReplacing(const std::string& path, const void* data, std::size_t size);
 // The same for a content given in pieces, written one after the other.
@@ -103,7 +108,8 @@ bool WriteFileInPlaceAt(int folderFd, const std::string& name, const void* data,
 // renamed over it, without a flush to disk: for derived files, such as a
 // compile's output, of which a failed write must leave the old file whole and
 // no short one. The new file keeps the old one's mode and group
-// (TakeModeOf). The entry `name` of a folder held open (AT_FDCWD: a path); its
+// (TakeModeOf); a new one in a project takes those of its project file
+// (ProjectShare.h). The entry `name` of a folder held open (AT_FDCWD: a path); its
 // times as GetFileTime gives them. False when anything fails (errno tells
 // why); the temporary file is then removed.
 bool WriteDerivedFileAt(int folderFd, const std::string& name, const void* data, std::size_t size,

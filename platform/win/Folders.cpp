@@ -7,6 +7,7 @@
 
 #include "platform/win/FileFault.h"
 #include "platform/win/Paths.h"
+#include "platform/win/ProjectShare.h"
 
 namespace {
 
@@ -33,7 +34,10 @@ bool ForceDirectories(const std::string& dir) {
     std::string prefix = native.substr(0, pos);
     if (prefix.empty() || IsNativeDir(prefix)) continue;
     if (FileOpFault(TFileOp::kMakeFolder, prefix) != 0) return false;
-    if (::mkdir(prefix.c_str(), 0777) != 0 && !(errno == EEXIST && IsNativeDir(prefix))) return false;
+    if (::mkdir(prefix.c_str(), 0777) == 0)
+      ShareNewEntry(-1, prefix, true);
+    else if (!(errno == EEXIST && IsNativeDir(prefix)))
+      return false;
   }
   return IsNativeDir(native);
 }

@@ -11,6 +11,7 @@
 #include "platform/win/FileFault.h"
 #include "platform/win/FileIo.h"
 #include "platform/win/Paths.h"
+#include "platform/win/ProjectShare.h"
 #include "platform/win/WriteFault.h"
 
 namespace {
@@ -84,6 +85,8 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, 
     SetLastErrorForPath(errno, native);
     return INVALID_HANDLE_VALUE;
   }
+  // A file made here takes the project's mode and group (ProjectShare.h).
+  if (!existed && disposition != OPEN_EXISTING && disposition != TRUNCATE_EXISTING) ShareNewEntry(fd, native, false);
   SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
   return HandleOf(fd);
 }
@@ -242,6 +245,7 @@ BOOL CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES) {
     SetLastErrorFromErrno(errno);
     return FALSE;
   }
+  ShareNewEntry(-1, native, true);
   return TRUE;
 }
 

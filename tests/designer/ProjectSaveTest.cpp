@@ -461,6 +461,51 @@ TEST_F(ProjectSave, AnotherUserSavesNothingItCannotReadOrDeleteAndSaysWhy) {
   }
 }
 
+// A new page file where another program made a folder of that name takes
+// the mode of the project file, not the folder's.
+TEST_F(ProjectSave, ANewPageFileTakesTheProjectFilesModeNotThatOfAFolderInItsPlace) {
+  host.PutData("split", "");
+  Load();
+  document.Web()->FindChild("group")->FindChild("page")->SetAttr("name", "NEW.XML");
+  document.SetModified(true);
+  std::filesystem::create_directory(host.Web("pages/NEW.XML"));
+  std::filesystem::permissions(host.Web("pages/NEW.XML"), std::filesystem::perms(0755));
+  std::filesystem::permissions(host.Web("web.xml"), std::filesystem::perms(0640));
+  ASSERT_EQ(Save(), TProjectSaveResult::Saved);
+  ASSERT_TRUE(std::filesystem::is_regular_file(host.Web("pages/NEW.XML")));
+  EXPECT_EQ(std::filesystem::status(host.Web("pages/NEW.XML")).permissions(), std::filesystem::perms(0640));
+}
+
+// Files of the user's among the pages whose names a line of the journal
+// cannot hold as they are (a line break) or that a path would split (a
+// backslash): a save halted once its journal went in place is finished by
+// the next opening, which reads them back from the journal, and each goes
+// along under its own name with its own bytes.
+TEST_F(ProjectSave, AStoppedSaveIsFinishedWithTheUsersOddlyNamedFiles) {
+  const std::vector<std::string> names = {"a\\b.txt", "line\nbreak", "cr\r", "-n", "\xff.bin", "x.~tarnwell~save-new"};
+  THostProject copy;
+  std::vector<TFileOpRecord> ops;
+  for (const THostProject* project : {&copy, &host}) {
+    project->PutData("split", "");
+    for (const std::string& name : names) project->Put("pages/" + name, "mine: " + name);
+    TProjectDocument saving(ui, [] { return kSaveTime; });
+    saving.LoadProject(project->Location(), kRasterX, kRasterY);
+    saving.Web()->FindChild("group")->FindChild("page")->SetAttr("caption", "Moved");
+    saving.SetModified(true);
+    const auto journal = std::find_if(ops.begin(), ops.end(), [](auto& op) { return op.target.ends_with("journal"); });
+    const FileOpFaultScope fault =
+        project == &copy ? FileOpFaultScope(&ops) : FileOpFaultScope(TFileOpFault::kHalt, journal - ops.begin() + 2);
+    saving.Save(project->Location(), {});
+  }
+  ASSERT_TRUE(host.Has("web.xml.~tarnwell~save-journal"));
+  ui.messages.clear();
+  Load();
+  EXPECT_FALSE(host.Has("web.xml.~tarnwell~save-journal")) << testing::PrintToString(ui.messages.size());
+  EXPECT_EQ(host.Get("pages/OVERVIEW.XML").find("Moved") != std::string::npos, true);
+  for (const std::string& name : names)
+    for (const char* folder : {"pages/", "pages.bak/"}) EXPECT_EQ(host.Get(folder + name), "mine: " + name) << name;
+}
+
 // A folder where the project folder's lock file belongs: an opening leaves
 // what a stopped save staged as it is (another run may be saving), saying why
 // it did not finish it, and a save is refused; both name the lock file.

@@ -60,6 +60,7 @@ inline std::vector<std::uint32_t> AllIds() {
   ids.push_back(7700);
   for (std::uint32_t i = 7710; i <= 7711; ++i) ids.push_back(i);
   ids.push_back(7715);
+  ids.push_back(7720);
   for (std::uint32_t i = 8001; i <= 8134; ++i) ids.push_back(i);
   return ids;
 }

@@ -1,0 +1,135 @@
+#include "platform/win/ProjectShare.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <mutex>
+#include <set>
+
+#include "platform/win/Paths.h"
+
+namespace {
+
+struct TRule {
+  std::string root;  // native, ending in '/'
+  std::vector<std::string> models;
+};
+
+std::mutex gMutex;
+TRule gRule;
+std::vector<TGroupNotKept> gNotKept;
+std::set<std::string> gNoted;
+
+// The model's bits for a new file, or for a folder with search wherever it
+// may be read.
+mode_t BitsFor(mode_t model, bool folder) {
+  const mode_t bits = model & 0777;
+  if (!folder) return bits & 0666;
+  return bits | ((bits & 0444) >> 2);
+}
+
+// Only what lies in the project is noted: a file of the host's own (its
+// registry) is shared with no one.
+void Note(const std::string& native, gid_t wanted, gid_t held, int error) {
+  const std::lock_guard<std::mutex> lock(gMutex);
+  if (gRule.root.empty() || native.compare(0, gRule.root.size(), gRule.root) != 0) return;
+  if (gNoted.insert(native).second) gNotKept.push_back({native, wanted, held, error});
+}
+
+// The entries that are still there: a temporary file that went with its
+// write (a save's journal) needs no word.
+std::vector<TGroupNotKept> StillThere(std::vector<TGroupNotKept> entries) {
+  std::erase_if(entries, [](const TGroupNotKept& entry) {
+    struct stat st;
+    return ::lstat(entry.path.c_str(), &st) != 0;
+  });
+  return entries;
+}
+
+}  // namespace
+
+void ShareWithProject(const std::string& root, const std::vector<std::string>& models) {
+  TRule rule;
+  if (!root.empty()) {
+    rule.root = ToNativePath(root);
+    if (rule.root.back() != '/') rule.root += '/';
+    for (const std::string& model : models) rule.models.push_back(ToNativePath(model));
+  }
+  const std::lock_guard<std::mutex> lock(gMutex);
+  gRule = std::move(rule);
+}
+
+void ShareNewEntry(int fd, const std::string& native, bool folder) {
+  std::vector<std::string> models;
+  {
+    const std::lock_guard<std::mutex> lock(gMutex);
+    if (gRule.root.empty() || native.compare(0, gRule.root.size(), gRule.root) != 0) return;
+    models = gRule.models;
+  }
+  for (const std::string& model : models) {
+    struct stat st;
+    if (model == native || ::stat(model.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    // A folder keeps the set-group-id bit that it took from its parent, so
+    // that what is made in it takes the folder's group in turn.
+    struct stat made;
+    const bool known = fd >= 0 ? ::fstat(fd, &made) == 0 : ::lstat(native.c_str(), &made) == 0;
+    if (!known || S_ISLNK(made.st_mode)) return;
+    GiveModeAndGroup(fd, native, BitsFor(st.st_mode, folder) | (made.st_mode & S_ISGID), st.st_gid);
+    return;
+  }
+}
+
+void GiveModeAndGroup(int fd, const std::string& native, mode_t mode, gid_t group) {
+  const int grouped =
+      fd >= 0 ? ::fchown(fd, static_cast<uid_t>(-1), group) : ::chown(native.c_str(), static_cast<uid_t>(-1), group);
+  const int groupError = grouped == 0 ? 0 : errno;
+  [[maybe_unused]] const int moded = fd >= 0 ? ::fchmod(fd, mode) : ::chmod(native.c_str(), mode);
+  if (groupError == 0) return;
+  struct stat st;
+  const bool known = fd >= 0 ? ::fstat(fd, &st) == 0 : ::stat(native.c_str(), &st) == 0;
+  // Only a file left in another group counts; a file system without groups
+  // (no file of it can be given one) leaves nothing less shared.
+  if (known && st.st_gid != group && groupError != ENOSYS && groupError != EOPNOTSUPP)
+    Note(native, group, st.st_gid, groupError);
+}
+
+std::vector<TGroupNotKept> TakeGroupsNotKept() {
+  const std::lock_guard<std::mutex> lock(gMutex);
+  std::vector<TGroupNotKept> taken;
+  taken.swap(gNotKept);
+  return StillThere(std::move(taken));
+}
+
+std::size_t GroupsNotKeptCount() {
+  const std::lock_guard<std::mutex> lock(gMutex);
+  return gNotKept.size();
+}
+
+std::vector<TGroupNotKept> GroupsNotKeptFrom(std::size_t first) {
+  const std::lock_guard<std::mutex> lock(gMutex);
+  if (first >= gNotKept.size()) return {};
+  return StillThere(std::vector<TGroupNotKept>(gNotKept.begin() + static_cast<std::ptrdiff_t>(first), gNotKept.end()));
+}
+
+void MoveGroupNotes(const std::string& from, const std::string& to) {
+  const std::lock_guard<std::mutex> lock(gMutex);
+  for (TGroupNotKept& entry : gNotKept) {
+    if (entry.path.compare(0, from.size(), from) != 0 ||
+        (entry.path.size() > from.size() && entry.path[from.size()] != '/'))
+      continue;
+    gNoted.erase(entry.path);
+    entry.path = to + entry.path.substr(from.size());
+    gNoted.insert(entry.path);
+  }
+}
+
+std::string GroupName(gid_t group) {
+  struct group entry;
+  struct group* found = nullptr;
+  char buffer[4096];
+  if (::getgrgid_r(group, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr) return found->gr_name;
+  return std::to_string(group);
+}

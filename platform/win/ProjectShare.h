@@ -1,0 +1,58 @@
+#pragma once
+// The mode and group of what the program makes in a project. A project that
+// a group of users shares lies in folders of that group, its project file
+// readable and writable by the group (0660) and by no one else; what the
+// program creates there (the compile's web files and folders, the password
+// file, the page files, the settings and texts files) takes the project
+// file's group and mode bits, not those of the writer's umask and primary
+// group, so that each member may read and replace what another made, and no
+// one outside the group reads the users and their passwords. A folder takes
+// the same bits with search (x) wherever it may be read.
+//
+// Where the group cannot be given (a writer who is not in it, EPERM), the
+// file keeps what it got and the fault is noted: the file is whole, but
+// those who share the project may not use it, so the run tells which file
+// stays in which group (TakeGroupsNotKept).
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// From now on, what the program creates below the folder `root` (a system
+// path) takes the mode and group of the first of `models` (system paths)
+// that is a file. An empty root ends the rule.
+void ShareWithProject(const std::string& root, const std::vector<std::string>& models);
+
+// Gives the entry just created at the native path `native` (open as `fd`;
+// -1: by its path) the project's mode and group when the rule covers it.
+// Nothing happens outside the project, or when no model file is there.
+void ShareNewEntry(int fd, const std::string& native, bool folder);
+
+// Gives the entry (open as `fd`; -1: by its native path) the group `group`
+// and the mode bits `mode`. The group goes first, since its change clears
+// the set-id bits that the mode then sets again. A group that cannot be
+// given is noted (TakeGroupsNotKept); a mode that the file system keeps no
+// room for is left.
+void GiveModeAndGroup(int fd, const std::string& native, mode_t mode, gid_t group);
+
+// A file or folder left in another group than the one it was to take.
+struct TGroupNotKept {
+  std::string path;  // native
+  gid_t wanted = 0;
+  gid_t held = 0;
+  int error = 0;
+};
+// The entries noted since the last call, once each, in their order.
+std::vector<TGroupNotKept> TakeGroupsNotKept();
+// How many entries are noted and not yet taken, and those from the index
+// `first` on: a command that tells its own (a compile) reads them without
+// taking them from the run's last word.
+std::size_t GroupsNotKeptCount();
+std::vector<TGroupNotKept> GroupsNotKeptFrom(std::size_t first);
+// The entries noted at or below the native path `from` now lie below `to`
+// (a staged file renamed into its place): their notes follow them.
+void MoveGroupNotes(const std::string& from, const std::string& to);
+// The name of a group, or its number when it has none.
+std::string GroupName(gid_t group);
