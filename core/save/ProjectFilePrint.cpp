@@ -99,12 +99,15 @@ std::vector<std::string> FilesChangedSince(const TProjectFilePrint& seen, const 
   return changed;
 }
 
-std::set<std::string> PageNamesIn(const std::string& text) {
+std::set<std::string> PageNamesIn(const std::string& text, bool stubsOnly) {
   std::set<std::string> names;
   TmyXMLParser parser;
   const std::unique_ptr<TmyXmlNode> root(parser.LoadFromString(text.c_str()) ? parser.Parse() : nullptr);
   for (TmyXmlNode* page = root != nullptr ? root->FindDeep("page") : nullptr; page != nullptr;
-       page = page->FindDeep("page"))
-    names.insert(LowerCase(page->GetAttr("name")));
+       page = page->FindDeep("page")) {
+    const TmyXmlAttrNode* attr = page->firstAttr;
+    const bool stub = page->firstChild == nullptr && attr != nullptr && attr->name == "name" && attr->next == nullptr;
+    if (stub || !stubsOnly) names.insert(LowerCase(page->GetAttr("name")));
+  }
   return names;
 }

@@ -48,5 +48,7 @@ std::vector<std::string> FilesChangedSince(const TProjectFilePrint& seen, const 
                                            const TProjectFilePrint& written);
 
 // The names, in small letters, of the pages that the project file's text
-// names; none when the text holds no project.
-std::set<std::string> PageNamesIn(const std::string& text);
+// names (with `stubsOnly`, of those whose content is in a file of their own:
+// a page that holds nothing but its name); none when the text holds no
+// project.
+std::set<std::string> PageNamesIn(const std::string& text, bool stubsOnly = false);

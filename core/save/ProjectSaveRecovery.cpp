@@ -13,12 +13,13 @@
 #include <system_error>
 
 #include "core/FileHelpers.h"
+#include "core/UiText.h"
 #include "core/save/ProjectFileCommit.h"
 #include "core/save/ProjectSaveSteps.h"
 #include "core/save/SaveJournal.h"
 #include "core/save/SaveLiveMark.h"
-#include "core/UiText.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/win/FileIo.h"
 #include "platform/win/FileLock.h"
 #include "platform/win/Folders.h"
 #include "platform/win/Paths.h"
@@ -42,6 +43,7 @@ constexpr int kStagedMayBeLastTextId = 7661;  // %s holds the project as the int
 constexpr int kPagesMayBeLastTextId = 7662;   // %s holds the pages as the interrupted save was writing them, ...
 constexpr int kFileThereTextId = 7663;        // %s is there (%s bytes)
 constexpr int kFolderThereTextId = 7664;      // %s is there
+constexpr int kPagesLackingTextId = 7716;     // %s holds pages as the interrupted save was writing them, but not ...
 
 // The staged files and page sets that a run of this process wrote and then
 // could not delete (its rollback failed too), by path, with what each held:
@@ -60,7 +62,8 @@ struct TWords {
 // What the path holds, in the words of a message; a target that is missing
 // is named only when `missingTold`. Content that none of `words` names is
 // told as neither what the save wrote nor what it replaced where the journal
-// lists both (`known`); else only as there, with a file's size.
+// lists both (`known`); else only as there, with a file's size. What cannot
+// be read is told so, with the system's reason.
 void AddFact(std::vector<std::string>& facts, const std::string& path, bool folder, bool missingTold,
              const std::vector<TWords>& words, bool known = true) {
   const TStagedFile held = HeldBy(path);
@@ -70,12 +73,31 @@ void AddFact(std::vector<std::string>& facts, const std::string& path, bool fold
     return;
   }
   if (!folder && DirectoryExists(path)) return facts.push_back(Named(kFolderInPlaceTextId, path));
+  if (const std::optional<TPathFault> fault = ReadFaultOf(path))
+    return facts.push_back(Format(GetUiText(kCannotReadTextId), ShownPath(fault->path),
+                                  std::generic_category().message(fault->error != 0 ? fault->error : EIO)));
   for (const TWords& word : words)
     if (word.content && word.content->listed && *word.content == held)
       return facts.push_back(Named(word.textId, shown));
   if (known) return facts.push_back(Named(kHoldsOtherTextId, shown));
   if (folder) return facts.push_back(Named(kFolderThereTextId, shown));
   facts.push_back(Format(GetUiText(kFileThereTextId), ShownPath(shown), std::to_string(GetFileSizeByName(path))));
+}
+
+// True when the folder lacks the file of a page whose content `file`, a
+// project file, keeps in a file of its own (letter case aside).
+bool StagedPagesLack(const std::string& folder, const std::string& file) {
+  // Only a file is read: a pipe at its name would never end the read.
+  std::error_code ec;
+  std::string text;
+  if (!std::filesystem::is_regular_file(std::filesystem::status(ToNativePath(file), ec)) || !ReadWholeFile(file, text))
+    return false;
+  std::set<std::string> present;
+  for (std::filesystem::directory_iterator it(ToNativePath(folder), ec), end; !ec && it != end; it.increment(ec))
+    if (!IsOwnTemporaryFileName(it->path().filename().string()))
+      present.insert(LowerCase(it->path().filename().string()));
+  const std::set<std::string> named = PageNamesIn(text, true);
+  return std::any_of(named.begin(), named.end(), [&](const std::string& name) { return present.count(name) == 0; });
 }
 
 // Without a journal, only the names of the staged and moved-aside files tell
@@ -88,6 +110,11 @@ std::string DescribeUnjournaled(const TNames& n) {
     const std::string* path;
     int textId;
   };
+  // A staged page set that lacks a page the staged project file names (or,
+  // without one, the project file in place), as a save stopped while it
+  // wrote the pages leaves it, is no whole save of the pages.
+  const std::string& namer = PathExists(n.fileNew) ? n.fileNew : n.file;
+  const bool pagesLacking = DirectoryExists(n.pagesNew) && StagedPagesLack(n.pagesNew, namer);
   const TLeft files[] = {{&n.fileWas, kHoldsOldTextId}, {&n.fileNew, kStagedMayBeLastTextId},
                          {&n.bakWas, kBakOldTextId},    {&n.bakNew, kHoldsOldTextId},
                          {&n.bigWas, kBigOldTextId},    {&n.bigNew, kBakOldTextId}};
@@ -101,6 +128,8 @@ std::string DescribeUnjournaled(const TNames& n) {
   const auto told = [&](const TLeft& left, bool folder) {
     if (!PathExists(*left.path)) return;
     if (!folder && DirectoryExists(*left.path)) return facts.push_back(Named(kFolderInPlaceTextId, *left.path));
+    if (left.path == &n.pagesNew && pagesLacking)
+      return facts.push_back(Format(GetUiText(kPagesLackingTextId), ShownPath(n.pagesNew + "\\"), ShownPath(namer)));
     facts.push_back(Named(left.textId, folder ? *left.path + "\\" : *left.path));
   };
   const std::string* targets[] = {&n.file, &n.bak, &n.big};
@@ -145,13 +174,15 @@ std::string Describe(const TNames& n, const TSaveJournal* journal, bool interrup
                                        {j.wasPages, kPagesOldTextId},
                                        {j.wasPagesBak, kPagesBakOldTextId}};
   const auto listed = [](const std::optional<TStagedFile>& held) { return held && held->listed; };
+  // A file of a step the journal does not list (a backup the save did not
+  // replace) holds what the journal cannot tell: it is told only as there.
   std::vector<std::string> facts;
-  AddFact(facts, n.file, false, true, files);
-  for (const std::string* path : {&n.fileWas, &n.fileNew}) AddFact(facts, *path, false, false, files);
-  AddFact(facts, n.bak, false, j.bak.listed || listed(j.wasBak), files);
-  for (const std::string* path : {&n.bakWas, &n.bakNew}) AddFact(facts, *path, false, false, files);
-  AddFact(facts, n.big, false, j.big.listed || listed(j.wasBig), files);
-  for (const std::string* path : {&n.bigWas, &n.bigNew}) AddFact(facts, *path, false, false, files);
+  AddFact(facts, n.file, false, true, files, j.file.listed);
+  for (const std::string* path : {&n.fileWas, &n.fileNew}) AddFact(facts, *path, false, false, files, j.file.listed);
+  AddFact(facts, n.bak, false, j.bak.listed || listed(j.wasBak), files, j.bak.listed);
+  for (const std::string* path : {&n.bakWas, &n.bakNew}) AddFact(facts, *path, false, false, files, j.bak.listed);
+  AddFact(facts, n.big, false, j.big.listed || listed(j.wasBig), files, j.big.listed);
+  for (const std::string* path : {&n.bigWas, &n.bigNew}) AddFact(facts, *path, false, false, files, j.big.listed);
   if (j.pages || PathExists(n.pagesBakWas)) {
     // The new page set is known by the journal's list of its files.
     for (const std::string* path : {&n.pages, &n.pagesNew}) {
@@ -192,13 +223,14 @@ TVerdict Judge(const TNames& n, const TSaveJournal& j) {
 
 std::optional<TStop> Rollback(const TNames& n) {
   const auto copyOf = [](const std::string& copy, const std::string& of) {
-    return !PathExists(copy) || HeldBy(copy) == HeldBy(of);
+    return !PathExists(copy) || SameContent(copy, of);
   };
   if (!copyOf(n.bakNew, n.file) || !copyOf(n.bigNew, n.bak) || !copyOf(n.fileWas, n.file) || !copyOf(n.bakWas, n.bak) ||
       !copyOf(n.bigWas, n.big) || !copyOf(n.pagesBakWas, n.pagesBak))
     return Unproven(n, nullptr);
+  // What cannot be read is recorded as nothing of this run's.
   for (const std::string* staged : {&n.fileNew, &n.pagesNew})
-    if (PathExists(*staged)) LeftByThisProcess()[*staged] = HeldBy(*staged);
+    if (PathExists(*staged) && !ReadFaultOf(*staged)) LeftByThisProcess()[*staged] = HeldBy(*staged);
   for (std::string TNames::*name : kLeftNames)
     if (!Drop(n, n.*name)) return TStop{n.*name};
   return std::nullopt;
@@ -217,21 +249,24 @@ namespace {
 std::optional<TStop> RecoverUnjournaled(const TNames& n) {
   const auto copyOf = [](const std::string& copy, std::initializer_list<const std::string*> of) {
     if (!PathExists(copy)) return true;
-    const TStagedFile held = HeldBy(copy);
-    // What cannot be read is no proven copy of anything.
-    if (held.size == ~std::uint64_t{0}) return false;
     // A run's own leftover: it holds its changes still, and saves them anew.
     const auto own = LeftByThisProcess().find(copy);
-    if (own != LeftByThisProcess().end() && own->second == held) return true;
-    return std::any_of(of.begin(), of.end(), [&](const std::string* path) { return HeldBy(*path) == held; });
+    if (own != LeftByThisProcess().end() && own->second == HeldBy(copy)) return true;
+    // A copy byte for byte; what cannot be read is no proven copy of anything.
+    return std::any_of(of.begin(), of.end(), [&](const std::string* path) { return SameContent(copy, *path); });
   };
-  // A page folder with no entry at all (a save stopped right after it made
-  // the folder) holds nothing that could be lost.
+  // A page folder with no entry at all but the temporary files of dead
+  // writers (a save stopped right after it made the folder, or while it
+  // wrote its first page) holds nothing that could be lost.
   const auto empty = [](const std::string& folder) {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    const std::string native = ToNativePath(folder);
-    return std::filesystem::is_directory(std::filesystem::symlink_status(native, ec)) &&
-           std::filesystem::is_empty(native, ec) && !ec;
+    if (!fs::is_directory(fs::symlink_status(ToNativePath(folder), ec))) return false;
+    for (fs::directory_iterator it(ToNativePath(folder), ec), end; !ec && it != end; it.increment(ec))
+      if (!IsOwnTemporaryFileName(it->path().filename().string()) ||
+          it->symlink_status(ec).type() != fs::file_type::regular)
+        return false;
+    return !ec;
   };
   if (!copyOf(n.fileNew, {&n.file}) || !copyOf(n.bakNew, {&n.file, &n.bak}) || !copyOf(n.bigNew, {&n.bak, &n.big}) ||
       !copyOf(n.fileWas, {&n.file}) || !copyOf(n.bakWas, {&n.bak}) || !copyOf(n.bigWas, {&n.big}) ||
@@ -270,8 +305,9 @@ std::optional<TStop> Recover(const TNames& n) {
   }
   if (std::optional<TStop> stop = Forward(n, *journal)) {
     // The old set goes back in place, and the journal stays, so that the next
-    // opening tries again once the obstacle is gone.
-    Undo(n, *journal);
+    // opening tries again once the obstacle is gone; where a file could not
+    // be put back, the stop says what each holds.
+    if (!Undo(n, *journal)) stop->facts = Describe(n, &*journal, true);
     return stop;
   }
   return Finish(n, *journal);

@@ -16,6 +16,7 @@ namespace {
 constexpr int kCannotReplaceTextId = 7386;  // cannot replace %s
 constexpr int kNotStagedTextId = 7568;      // %s does not hold what the interrupted save staged: ...
 constexpr int kUnprovenTextId = 7586;       // the files of an interrupted save are not in a state ...: %s
+constexpr int kNotPutBackTextId = 7717;     // %s, and not every file of the save could be put back ...: %s
 constexpr int kNoJournalTextId = 7660;      // a save of the project was stopped, or ... its journal is missing ...: %s
 
 // The mark of the names one save stages beside its project file. Its '-'
@@ -85,9 +86,10 @@ bool Drop(const TNames& n, const std::string& path) {
 }
 
 // Deletes what was moved aside at `aside` when nothing is there or it is a
-// copy of what `of` holds now, so that nothing is lost; else it stays.
+// copy of what `of` holds now, byte for byte, so that nothing is lost; else
+// it stays.
 bool DropCopy(const TNames& n, const std::string& aside, const std::string& of) {
-  return !PathExists(aside) || (HeldBy(aside) == HeldBy(of) && Drop(n, aside));
+  return !PathExists(aside) || (SameContent(aside, of) && Drop(n, aside));
 }
 
 // True when the path holds the content (a file's, or a folder's print).
@@ -104,7 +106,8 @@ std::string Told(const TStop& stop) {
     case TStop::TKind::kCannotRead: return Format(GetUiText(kCannotReadTextId), ShownPath(stop.path), stop.facts);
     case TStop::TKind::kCannotMove: break;
   }
-  return Named(kCannotReplaceTextId, stop.path, stop.error);
+  const std::string told = Named(kCannotReplaceTextId, stop.path, stop.error);
+  return stop.facts.empty() ? told : Format(GetUiText(kNotPutBackTextId), told, stop.facts);
 }
 
 std::optional<TSaveJournal> ReadJournal(const TNames& n) {
@@ -158,21 +161,25 @@ std::optional<TStop> Forward(const TNames& n, const TSaveJournal& journal, std::
 }
 
 bool Undo(const TNames& n, const TSaveJournal& journal, const std::set<std::string>* moved) {
-  // Moves `from` back to `to` when it holds what the save put there and `to`
-  // is free; false only when that move failed.
+  // Moves `from` back to `to` when it is there, holds what the save put there
+  // and `to` is free; false only when that move failed. A file the save
+  // replaced that was not there (a project without its backups) leaves
+  // nothing to move back. A move that fails does not stop the others: each
+  // file put back is one more of the old set in place.
   const auto moveBack = [&](const std::string& from, const std::string& to, bool holds) {
-    return !holds || (moved != nullptr && moved->count(from) == 0) || PathExists(to) || Move(from, to);
+    return !holds || !PathExists(from) || (moved != nullptr && moved->count(from) == 0) || PathExists(to) ||
+           Move(from, to);
   };
   bool ok = true;
   for (auto step = std::rbegin(kFileSteps); step != std::rend(kFileSteps); ++step) {
     if (!(journal.*step->staged).listed) continue;
-    ok = ok && moveBack(n.*step->to, n.*step->from, FileHolds(n.*step->to, journal.*step->staged));
-    ok = ok && moveBack(n.*step->was, n.*step->to, HoldsContent(n.*step->was, journal.*step->replaced));
+    ok = moveBack(n.*step->to, n.*step->from, FileHolds(n.*step->to, journal.*step->staged)) && ok;
+    ok = moveBack(n.*step->was, n.*step->to, HoldsContent(n.*step->was, journal.*step->replaced)) && ok;
   }
   if (journal.pages) {
-    ok = ok && moveBack(n.pages, n.pagesNew, DirectoryExists(n.pages) && FolderHoldsPages(n.pages, journal));
-    ok = ok && moveBack(n.pagesBak, n.pages, journal.pagesExisted && HoldsContent(n.pagesBak, journal.wasPages));
-    ok = ok && moveBack(n.pagesBakWas, n.pagesBak, HoldsContent(n.pagesBakWas, journal.wasPagesBak));
+    ok = moveBack(n.pages, n.pagesNew, DirectoryExists(n.pages) && FolderHoldsPages(n.pages, journal)) && ok;
+    ok = moveBack(n.pagesBak, n.pages, journal.pagesExisted && HoldsContent(n.pagesBak, journal.wasPages)) && ok;
+    ok = moveBack(n.pagesBakWas, n.pagesBak, HoldsContent(n.pagesBakWas, journal.wasPagesBak)) && ok;
   }
   return ok && AllBefore(n, journal);
 }

@@ -74,7 +74,8 @@ bool RemoveFile(const std::string& path);
 // Deletes a file, or a folder by way of the name `gone`.
 bool Drop(const TNames& n, const std::string& path);
 // Deletes what was moved aside at `aside` when nothing is there or it is a
-// copy of what `of` holds now, so that nothing is lost; else it stays.
+// copy of what `of` holds now, byte for byte, so that nothing is lost; else
+// it stays.
 bool DropCopy(const TNames& n, const std::string& aside, const std::string& of);
 // True when the path holds the content (a file's, or a folder's print).
 bool HoldsContent(const std::string& path, const std::optional<TStagedFile>& content);
@@ -86,7 +87,10 @@ struct TStop {
   enum class TKind { kCannotMove, kFolderInPlace, kNotStaged, kUnproven, kNoJournal, kCannotRead };
   std::string path;
   TKind kind = TKind::kCannotMove;
-  std::string facts = std::string();  // kUnproven, kNoJournal: what each file holds; kCannotRead: the reason
+  // kUnproven, kNoJournal: what each file holds; kCannotRead: the reason;
+  // kCannotMove: what each file holds when the undo could not put the old
+  // set back (else empty).
+  std::string facts = std::string();
   // kCannotMove: the system's reason (an errno, 0: none), taken from the last
   // error when the stop is made, right after the step that failed.
   int error = LastErrorErrno();

@@ -1,5 +1,6 @@
 #include "core/save/SaveJournal.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -220,7 +221,64 @@ std::optional<TPathFault> RemoveFault(const std::filesystem::path& folder) {
   return std::nullopt;
 }
 
+// SameContent of two entries of the kinds `kindA` and `kindB` (system paths).
+bool SameEntries(const std::string& a, std::filesystem::file_type kindA, const std::string& b,
+                 std::filesystem::file_type kindB) {
+  namespace fs = std::filesystem;
+  if (kindA != kindB) return false;
+  std::error_code ec;
+  switch (kindA) {
+    case fs::file_type::regular: {
+      std::string first, second;
+      return ReadWholeFile(a, first) && ReadWholeFile(b, second) && first == second;
+    }
+    case fs::file_type::symlink: {
+      const fs::path target = fs::read_symlink(ToNativePath(a), ec);
+      return !ec && target == fs::read_symlink(ToNativePath(b), ec) && !ec;
+    }
+    case fs::file_type::directory: {
+      // Each folder's entries by name, with their kinds.
+      const auto list = [](const std::string& folder, std::map<std::string, fs::file_type>& entries) {
+        std::error_code error;
+        for (fs::directory_iterator it(ToNativePath(folder), error), end; !error && it != end; it.increment(error)) {
+          const std::string name = it->path().filename().string();
+          const fs::file_type kind = it->symlink_status(error).type();
+          if (!error && !(kind == fs::file_type::regular && IsOwnTemporaryFileName(name))) entries[name] = kind;
+        }
+        return !error;
+      };
+      std::map<std::string, fs::file_type> first, second;
+      if (!list(a, first) || !list(b, second) || first.size() != second.size()) return false;
+      for (const auto& [name, kind] : first) {
+        const auto other = second.find(name);
+        if (other == second.end() || !SameEntries(a + "\\" + name, kind, b + "\\" + name, other->second)) return false;
+      }
+      return true;
+    }
+    case fs::file_type::none:
+    case fs::file_type::not_found:
+    case fs::file_type::unknown: return false;
+    case fs::file_type::block:
+    case fs::file_type::character: {
+      // A device by its number too.
+      struct stat first, second;
+      return ::lstat(ToNativePath(a).c_str(), &first) == 0 && ::lstat(ToNativePath(b).c_str(), &second) == 0 &&
+             first.st_rdev == second.st_rdev;
+    }
+    default: return true;  // a pipe or a socket, by its kind
+  }
+}
+
 }  // namespace
+
+bool SameContent(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_type kindA = fs::status(ToNativePath(a), ec).type();
+  if (ec) return false;
+  const fs::file_type kindB = fs::status(ToNativePath(b), ec).type();
+  return !ec && SameEntries(a, kindA, b, kindB);
+}
 
 TStagedFile TStagedFile::Of(const std::string& content) {
   Crc32 crc;

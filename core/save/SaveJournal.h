@@ -28,6 +28,13 @@ struct TStagedFile {
 // whose existence cannot be told, gets a size no file has.
 TStagedFile HeldBy(const std::string& path);
 
+// True when both paths hold the same bytes: two files alike byte for byte,
+// or two folders whose entries are alike by name, kind and content (a link
+// by its target; a pipe, a socket or a device by its kind, never opened), the
+// writers' temporary files aside. False when either cannot be read whole, or
+// is not there: what cannot be read is no proven copy of anything.
+bool SameContent(const std::string& a, const std::string& b);
+
 // A path at or below a file or folder of a save that this user cannot use,
 // and the system's error (errno).
 struct TPathFault {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <regex>
+#include <sstream>
 
 #include "base/ScopeExit.h"
 #include "platform/vcl/IniFiles.h"
@@ -399,14 +400,17 @@ TEST_F(ProjectSave, EachFileKeepsTheModeAndGroupOfTheOneItReplaces) {
 // Another user (a child that gave root up) in a shared project whose entries
 // are a+rwX but `denied`: a save of a change to a page or to the project file
 // alone writes nothing it cannot read or delete and says why; the close's
-// words name where the last save is ("WEB/": the web project folder).
+// words name where the last save is ("WEB/": the web project folder). A
+// stopped save's file that this user cannot read is no journal nor copy it
+// can judge: it stays, and is told as unreadable.
 struct TOtherUserRow {
   bool split;
-  const char* denied;
+  const char* denied;  // names between spaces
   mode_t mode;
   bool pageChanged;
   TProjectSaveResult result;
   const char* told;
+  const char* left = nullptr;  // a stopped save's file beside, a copy of the project file
 };
 const TOtherUserRow kOtherUserRows[] = {
     {true, "pages", 0700, true, TProjectSaveResult::Unreadable,
@@ -418,6 +422,11 @@ const TOtherUserRow kOtherUserRows[] = {
     {true, "web.xml.bak", 0600, false, TProjectSaveResult::WriteFailed, "cannot read WEB/web.xml.bak (Permission"},
     {false, "Proj.xml", 0600, false, TProjectSaveResult::Unreadable,
      "\"WEB/Proj.xml\" holds the project as it was last saved, though this user cannot read it (Permission denied)."},
+    {false, "Proj.xml.~tarnwell~save-journal", 0600, false, TProjectSaveResult::WriteFailed,
+     "cannot read WEB/Proj.xml.~tarnwell~save-journal (Permission denied)", "Proj.xml.~tarnwell~save-journal"},
+    {false, "Proj.xml Proj.xml.~tarnwell~save-new", 0600, false, TProjectSaveResult::Unreadable,
+     "beside \"WEB/Proj.xml\" lie the files of a save that did not finish, without its journal",
+     "Proj.xml.~tarnwell~save-new"},
 };
 
 TEST_F(ProjectSave, AnotherUserSavesNothingItCannotReadOrDeleteAndSaysWhy) {
@@ -429,11 +438,13 @@ TEST_F(ProjectSave, AnotherUserSavesNothingItCannotReadOrDeleteAndSaysWhy) {
     caseHost.PutData(row.split ? "split/pages" : "small.xml", row.split ? "pages.bak" : "Proj.xml.bak");
     caseHost.PutData(row.split ? "split/web.xml" : "small.xml", row.split ? "web.xml.bak" : "Proj.xml.bak.big");
     caseHost.Put("pages/notes.txt", "my notes");
+    if (row.left != nullptr) caseHost.PutData("small.xml", row.left);
     for (const auto& entry : std::filesystem::recursive_directory_iterator(caseHost.Folder().Path()))
       ::chmod(entry.path().c_str(), entry.is_directory() ? 0777 : 0666);
     ::chmod(caseHost.Folder().Path().c_str(), 0777);
     testsupport::LetOtherUsersReach(caseHost.Folder().Path());
-    ::chmod(caseHost.Web(row.denied).c_str(), row.mode);
+    std::istringstream denied(row.denied);
+    for (std::string name; denied >> name;) ::chmod(caseHost.Web(name).c_str(), row.mode);
     const auto before = Snapshot(caseHost.Web());
     if (const pid_t child = ::fork(); child == 0) {
       if (::setgroups(0, nullptr) == 0 && ::setresgid(65534, 65534, 65534) == 0 &&

@@ -23,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "base/Crc.h"
 #include "base/ScopeExit.h"
 #include "core/FileHelpers.h"
 #include "core/HostEnvironment.h"
@@ -473,7 +474,11 @@ TEST_P(SaveFaultTable, EveryFileStepFailingOrKilledLeavesTheOldOrTheNewProject) 
                                        [&](const auto& w) { return !w.first.empty() && w.first == content; });
         const std::string fact = (web / name).string() + " " +
                                  (word != std::end(words) ? word->second : "holds neither what the save wrote nor");
-        EXPECT_TRUE(!putBack || Told().find(fact) != std::string::npos) << run << ": " << fact << "\n" << Told();
+        // A backup that the save did not replace (a compile's) is not in its
+        // journal, which then tells nothing of what it holds.
+        const bool there = IsBackup(name) && Told().find((web / name).string() + " is there") != std::string::npos;
+        EXPECT_TRUE(!putBack || there || Told().find(fact) != std::string::npos) << run << ": " << fact << "\n"
+                                                                                 << Told();
       }
       EXPECT_TRUE(!putBack || fs::exists(web / mainFile) || Told().find(mainFile + " is missing") != std::string::npos);
       EXPECT_TRUE(!putBack ||
@@ -522,16 +527,63 @@ TEST_P(SaveFaultTable, EveryFileStepFailingOrKilledLeavesTheOldOrTheNewProject) 
   }
 }
 
+// The project file's text with eleven bytes changed and four more set so
+// that its size and CRC-32 stay those of the text.
+std::string SameCrcOtherBytes(std::string text) {
+  const auto crc = [](const std::string& bytes) {
+    return Crc32::Of(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+  };
+  const std::uint32_t wanted = crc(text);
+  for (std::size_t i = 100; i < 111; ++i) text[i] = static_cast<char>(text[i] ^ 0x20);
+  // Of equal lengths, the CRC of a text with bits flipped is its CRC XOR a
+  // linear function of the flips: the flips of the 32 bits at 200 that
+  // bring the CRC back solve 32 equations over GF(2).
+  const std::uint32_t base = crc(text);
+  std::uint32_t rows[32];
+  std::uint32_t picks[32];
+  for (int bit = 0; bit < 32; ++bit) {
+    std::string flipped = text;
+    flipped[200 + bit / 8] = static_cast<char>(flipped[200 + bit / 8] ^ (1 << (bit % 8)));
+    rows[bit] = crc(flipped) ^ base;
+    picks[bit] = 1u << bit;
+  }
+  std::uint32_t rest = wanted ^ base, chosen = 0;
+  for (int col = 31, rank = 0; col >= 0; --col) {
+    const auto pivot = std::find_if(rows + rank, rows + 32, [&](std::uint32_t r) { return (r >> col & 1u) != 0; });
+    if (pivot == rows + 32) continue;
+    std::swap(*pivot, rows[rank]);
+    std::swap(picks[pivot - rows], picks[rank]);
+    for (int other = 0; other < 32; ++other)
+      if (other != rank && (rows[other] >> col & 1u) != 0) {
+        rows[other] ^= rows[rank];
+        picks[other] ^= picks[rank];
+      }
+    if ((rest >> col & 1u) != 0) {
+      rest ^= rows[rank];
+      chosen ^= picks[rank];
+    }
+    ++rank;
+  }
+  for (int bit = 0; bit < 32; ++bit)
+    if ((chosen >> bit & 1u) != 0) text[200 + bit / 8] = static_cast<char>(text[200 + bit / 8] ^ (1 << (bit % 8)));
+  return text;
+}
+
 // Names like a save's that no save of this program staged stay as they are
 // through a load, a save and a compile; a copy of the project's own file or
-// pages that a killed save of ours staged before its journal goes; a staged file that no longer holds what its
-// journal lists is left alone, and the save that it blocks says so.
+// pages that a killed save of ours staged before its journal goes, and so
+// does a staged page folder that holds nothing but a dead writer's temporary
+// file; a staged file that no longer holds what its journal lists is left
+// alone, and the save that it blocks says so; so is one that differs from the
+// file it was to replace only in bytes that its size and checksum miss.
 struct TPlantedRow {
   bool split;
   const char* path;
   const char* content;  // null: the first 3,000 bytes of the project file
   bool kept;
   const char* copyOf = nullptr;  // else a copy of this file or folder of the project
+  bool forged = false;           // else the project file, of the same size and CRC-32 but not the same bytes
+  const char* told = nullptr;    // what the save and the compile, both refused, say
 };
 constexpr TPlantedRow kPlantedRows[] = {
     {false, "pages.old/MYDRAFT.XML", "<draft />", true},
@@ -546,6 +598,9 @@ constexpr TPlantedRow kPlantedRows[] = {
     {true, "web.xml.~tarnwell~save-pages", nullptr, false, "pages"},
     {true, "web.xml.~tarnwell~save-pages/", "", false},  // an empty folder: a save stopped right after making it
     {false, "Demo.xml.~tarnwell~123_abcdef", "", false},
+    {true, "web.xml.~tarnwell~save-pages/OVERVIEW.XML.~tarnwell~123_abcdef", "<page", false},
+    {false, "Demo.xml.~tarnwell~save-new", nullptr, true, nullptr, true,
+     "save-new holds the project as the interrupted"},
 };
 
 TEST_F(WriteFaultSweep, NamesNoSaveOfOursStagedAreLeftAlone) {
@@ -555,7 +610,14 @@ TEST_F(WriteFaultSweep, NamesNoSaveOfOursStagedAreLeftAlone) {
     const fs::path planted = folder.Path() / "Tarnwell" / row.path;
     fs::create_directories(planted.parent_path());
     const std::string project = ReadBytes(folder.Path() / "Tarnwell" / (row.split ? "web.xml" : "Demo.xml"));
-    const std::string content = row.content != nullptr ? row.content : project.substr(0, 3000);
+    const std::string content = row.forged               ? SameCrcOtherBytes(project)
+                                : row.content != nullptr ? row.content
+                                                         : project.substr(0, 3000);
+    const auto crc = [](const std::string& bytes) {
+      return Crc32::Of(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    };
+    ASSERT_TRUE(!row.forged ||
+                (content != project && content.size() == project.size() && crc(content) == crc(project)));
     if (row.copyOf != nullptr)
       fs::copy(folder.Path() / "Tarnwell" / row.copyOf, planted, fs::copy_options::recursive);
     else if (!std::string_view(row.path).ends_with('/'))
@@ -563,12 +625,13 @@ TEST_F(WriteFaultSweep, NamesNoSaveOfOursStagedAreLeftAlone) {
     Open();
     MovePageUp();
     ClickButton(designer->btnSave2);
-    EXPECT_FALSE(designer->Document().Modified());
+    EXPECT_EQ(designer->Document().Modified(), row.told != nullptr);
     ClickButton(designer->btnSave1);
-    EXPECT_NE(designer->lastCompile.outcome, TCompileOutcome::kFailed);
+    EXPECT_EQ(designer->lastCompile.outcome == TCompileOutcome::kFailed, row.told != nullptr);
+    EXPECT_TRUE(row.told == nullptr || Told().find(row.told) != std::string::npos) << Told();
     designer.reset();
     EXPECT_EQ(fs::exists(planted) && ReadBytes(planted) == content, row.kept);
-    EXPECT_EQ(MessageBoxLog().size(), 0u);
+    EXPECT_EQ(MessageBoxLog().empty(), row.told == nullptr);
   }
 }
 
@@ -642,6 +705,10 @@ const TCopyRow kCopyRows[] = {
      "web.xml.~tarnwell~save-new holds the project as the interrupted save was writing it"},
     {"a stopped save back in a project saved since", false, "save-was", "", 2, false,
      "Demo.xml holds neither what the save wrote nor what it replaced"},
+    // The save did not stage a largest backup: its journal tells nothing of
+    // that file, which four saves since made a state the journal does not hold.
+    {"a stopped save back in a project saved since, its largest backup", false, "save-was", "", 4, false,
+     "Demo.xml.bak.big is there ("},
     {"split: a stopped save back in a project saved since", true, "save-was", "", 2, false,
      "web.xml holds neither what the save wrote nor what it replaced"},
     {"a journal of the first format", false, "save-was", "", 0, true, "Demo.xml holds the project as it was"},
@@ -660,6 +727,10 @@ const TCopyRow kCopyRows[] = {
     {"staged backup beside the new project, no journal", false, "save-bak to",
      "Demo.xml.~tarnwell~save-journal Demo.xml.~tarnwell~save-was Demo.xml.~tarnwell~save-was-bak", 0, false,
      "Demo.xml.~tarnwell~save-bak holds the project as it was"},
+    // Killed while it wrote the pages: the staged set lacks pages.
+    {"split: a page set stopped while its pages were written, no journal", true, "save-pages/OVERVIEW.XML.~tarnwell~",
+     "", 0, false,
+     "web.xml.~tarnwell~save-pages/ holds pages as the interrupted save was writing them, but not every page"},
 };
 
 TEST_F(WriteFaultSweep, ACopyTakenWhileASaveRanLosesNothingAndIsTold) {
@@ -747,6 +818,8 @@ TEST_F(WriteFaultSweep, ACopyTakenWhileASaveRanLosesNothingAndIsTold) {
     EXPECT_TRUE(journalLeft || !sameFile ||
                 Told().find("\" holds the project as it was last saved") == std::string::npos)
         << Told();
+    // Nor says that the journal is missing while it is there.
+    EXPECT_TRUE(!journalLeft || Told().find("without its journal") == std::string::npos) << Told();
     // Nor does a compile write anything, the pages for the PLC included.
     if (!row.split) {
       const auto sent = [&] {
@@ -855,21 +928,41 @@ TEST_F(WriteFaultSweep, ALoadBesideAnotherRunsSaveLeavesItsFilesAlone) {
   SetFolderLockWaitForTests(-1);
 }
 
-// A third program puts a file or folder at the name that a rename of the
-// save, or of the opening that finishes a save stopped after its journal, is
-// about to take, after the rename's own check: the rename does not replace
-// it, so what was put there stays as it was, and the run says it could not
-// replace it.
+// A third program puts a file or folder at a name of the save, or of the
+// opening that finishes a save stopped after its journal, while the run is
+// paused before one of its steps (after that step's own checks, or before
+// the checks of the next): no rename replaces it, no check takes it for the
+// save's own, and no step deletes it, so what was put there stays as it was,
+// and the run says what it could not do. A rename refused at the opening
+// (without a file in its way) puts the old set back, also where the project
+// had no backups to replace.
 struct TRaceRow {
   const char* name;
   bool split;
   bool atOpening;
-  const char* target;  // the rename's target, where the third program puts an empty folder or a file
+  const char* stop;  // the run pauses before the rename whose target ends with this
+  // What the third program puts there meanwhile: a file of its own ("X/": an
+  // empty folder); null: nothing, the rename is refused.
+  const char* planted;
+  const char* told;  // what the run says ("WEB/": the web project folder); null: nothing, it saved
+  bool backups = true;
 };
 const TRaceRow kRaceRows[] = {
-    {"the save's rename of the project file", false, false, "Demo.xml"},
-    {"the save's rename of the page set", true, false, "pages"},
-    {"the opening's rename of the project file", false, true, "Demo.xml"},
+    {"the save's rename of the project file", false, false, "Demo.xml", "Demo.xml", "cannot replace WEB/Demo.xml"},
+    {"the save's rename of the page set", true, false, "pages", "pages/", "cannot replace WEB/pages"},
+    {"the opening's rename of the project file", false, true, "Demo.xml", "Demo.xml", "cannot replace WEB/Demo.xml"},
+    // The checks of the commit's steps, each made after the pause.
+    {"the project file changed before it moves aside", false, false, "Demo.xml.~tarnwell~save-journal", "Demo.xml",
+     "cannot replace WEB/Demo.xml"},
+    {"a file where the project file moves aside", false, false, "Demo.xml.~tarnwell~save-journal",
+     "Demo.xml.~tarnwell~save-was", "cannot replace WEB/Demo.xml.~tarnwell~save-was"},
+    {"the project file moved aside changed before the save deletes it", false, false, "Demo.xml.bak.big",
+     "Demo.xml.~tarnwell~save-was", nullptr},
+    {"a folder where the backup is staged", false, false, "Demo.xml.~tarnwell~save-bak", "Demo.xml.~tarnwell~save-bak/",
+     "cannot write WEB/Demo.xml.bak"},
+    // The opening's undo: a backup that was not there is nothing to put back.
+    {"the opening's rename of the backup refused, no backups", false, true, "Demo.xml.bak", nullptr,
+     "cannot replace WEB/Demo.xml.bak", false},
 };
 
 TEST_F(WriteFaultSweep, ARenameNeverReplacesWhatAnotherProgramPutInItsWay) {
@@ -877,7 +970,8 @@ TEST_F(WriteFaultSweep, ARenameNeverReplacesWhatAnotherProgramPutInItsWay) {
   const fs::path laid = folder.Path() / "laid";
   for (const TRaceRow& row : kRaceRows) {
     SCOPED_TRACE(row.name);
-    const fs::path target = web / row.target;
+    const std::string planted = row.planted != nullptr ? row.planted : "";
+    const fs::path target = web / (planted.ends_with('/') ? planted.substr(0, planted.size() - 1) : planted);
     const auto lay = [&] {
       fs::remove_all(web);
       fs::copy(laid, web, fs::copy_options::recursive);
@@ -896,6 +990,12 @@ TEST_F(WriteFaultSweep, ARenameNeverReplacesWhatAnotherProgramPutInItsWay) {
       reopened.LoadProject(location, 5, 5);
       return loadUi.messages;
     };
+    // What the run says; nothing when it saved.
+    const auto run = [&] {
+      if (row.atOpening) return open();
+      save();
+      return designer->Document().Modified() ? Told() : std::string();
+    };
     // The operations of the run; an opening's, of a save stopped right after its journal.
     const auto indexOf = [](const std::vector<TFileOpRecord>& ops, const std::string& mark) {
       return static_cast<std::uint64_t>(std::find_if(ops.begin(), ops.end(),
@@ -906,6 +1006,8 @@ TEST_F(WriteFaultSweep, ARenameNeverReplacesWhatAnotherProgramPutInItsWay) {
              1;
     };
     row.split ? PutSplitDemo() : PutDemo();
+    if (!row.backups)
+      for (const char* name : {"Demo.xml.bak", "Demo.xml.bak.big"}) fs::remove(web / name);
     location = Open().Host().ProjectLocation();
     designer.reset();
     fs::remove_all(laid);
@@ -929,35 +1031,53 @@ TEST_F(WriteFaultSweep, ARenameNeverReplacesWhatAnotherProgramPutInItsWay) {
       const FileOpFaultScope record(&ops);
       open();
     }
-    const std::uint64_t rename = indexOf(ops, "/Tarnwell/" + std::string(row.target));
-    ASSERT_LE(rename, ops.size());
+    const std::uint64_t step = indexOf(ops, "/Tarnwell/" + std::string(row.stop));
+    ASSERT_LE(step, ops.size());
     lay();
+    const std::string project = ReadBytes(web / "Demo.xml");
+    if (row.planted == nullptr) {
+      ClearMessageBoxLog();
+      std::string told;
+      {
+        const FileOpFaultScope refused(TFileOpFault::kFail, step);
+        told = run();
+      }
+      designer.reset();
+      EXPECT_NE(told.find(std::regex_replace(row.told, std::regex("WEB/"), web.string() + "/")), std::string::npos)
+          << told;
+      // The old set is back in place, and the next opening finishes the save.
+      EXPECT_EQ(told.find("could be put back"), std::string::npos) << told;
+      EXPECT_TRUE(ReadBytes(web / "Demo.xml") == project);
+      EXPECT_TRUE(fs::exists(web / "Demo.xml.~tarnwell~save-journal"));
+      continue;
+    }
     const pid_t child = ::fork();
     if (child == 0) {
       ClearMessageBoxLog();
-      ArmFileOpFaultForTests(TFileOpFault::kStop, rename);
-      std::string told;
-      if (row.atOpening) {
-        told = open();
-      } else {
-        save();
-        told = designer->Document().Modified() ? Told() : "";
-      }
-      ::_exit(told.find("cannot replace " + target.string()) != std::string::npos ? 0 : 1);
+      ArmFileOpFaultForTests(TFileOpFault::kStop, step);
+      folder.Write("told", run());
+      ::_exit(0);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
     ASSERT_TRUE(WIFSTOPPED(status));
-    ASSERT_FALSE(fs::exists(target));
-    if (row.split)
+    if (planted.ends_with('/')) {
+      ASSERT_FALSE(fs::exists(target));
       fs::create_directory(target);
-    else
+    } else {
       folder.Write(fs::relative(target, folder.Path()).string(), "another program's file");
+    }
     ::kill(child, SIGCONT);
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    if (row.split)
-      EXPECT_TRUE(fs::is_empty(target));
+    const std::string told = folder.Read("told");
+    if (row.told == nullptr)
+      EXPECT_EQ(told, "");
+    else
+      EXPECT_NE(told.find(std::regex_replace(row.told, std::regex("WEB/"), web.string() + "/")), std::string::npos)
+          << told;
+    if (planted.ends_with('/'))
+      EXPECT_TRUE(fs::is_directory(target) && fs::is_empty(target));
     else
       EXPECT_EQ(ReadBytes(target), "another program's file");
   }

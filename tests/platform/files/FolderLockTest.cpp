@@ -63,6 +63,8 @@ struct FolderLock : ::testing::Test {
   filestest::TempFolder dir;
   const std::string lockFile = dir.System(".~tarnwell~lock");
 
+  // The default wait, whatever TARNWELL_LOCK_WAIT the caller's environment holds.
+  FolderLock() { SetFolderLockWaitForTests(ReadFolderLockWaitSetting(nullptr).waitMs); }
   ~FolderLock() override {
     SetFolderLockWaitForTests(-1);
     SetFolderLockClockForTests(nullptr);
