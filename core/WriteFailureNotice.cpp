@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/FileHelpers.h"
 #include "core/TraceLog.h"
 #include "core/UiText.h"
 #include "platform/vcl/Form.h"
@@ -19,6 +20,8 @@ namespace {
 
 constexpr int kNotWrittenTextId = 7411;         // could not be written; it is kept as it was.
 constexpr int kNotWrittenBecauseTextId = 7414;  // could not be written (%s); it is kept as it was.
+constexpr int kNotMadeTextId = 7753;            // could not be written.
+constexpr int kNotMadeBecauseTextId = 7754;     // could not be written (%s).
 constexpr const char* kWriteFailureCaption = "Tarnwell";
 
 // A file that could not be written and why.
@@ -94,9 +97,12 @@ void WriteFailureToldElsewhere(const std::string& file) {
 }
 
 std::string WriteFailureLine(const std::string& file, const std::string& reason) {
-  const std::string words =
-      reason.empty() ? GetUiText(kNotWrittenTextId) : Format(GetUiText(kNotWrittenBecauseTextId), reason);
-  return "\"" + ShownPath(file) + "\" " + words;
+  // A write that failed leaves the file as it was: one that was there stays,
+  // and one that was not is not made, which is no file kept.
+  const bool there = PathExists(file);
+  const int words = there ? (reason.empty() ? kNotWrittenTextId : kNotWrittenBecauseTextId)
+                          : (reason.empty() ? kNotMadeTextId : kNotMadeBecauseTextId);
+  return "\"" + ShownPath(file) + "\" " + (reason.empty() ? GetUiText(words) : Format(GetUiText(words), reason));
 }
 
 std::string WriteFailureReason(int error) { return std::generic_category().message(error != 0 ? error : EIO); }

@@ -44,7 +44,8 @@ class TWriteFailureNotice {
 void NoteWriteFailure(const std::string& file, const std::string& reason = {});
 
 // The line that tells of one such file: its path as shown, "could not be
-// written", the reason when known, and that it is kept as it was.
+// written", the reason when known, and, when the file is there, that it is
+// kept as it was.
 std::string WriteFailureLine(const std::string& file, const std::string& reason);
 
 // The system's words for an errno value, as the reason of a failed write.

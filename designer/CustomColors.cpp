@@ -34,7 +34,8 @@ std::string LoadCustomColors(TStringList& colors) {
   return failure;
 }
 
-int StoreCustomColors(const TStringList& colors) {
+int StoreCustomColors(const TStringList& colors, const std::string& loaded) {
+  if (colors.Text() == loaded) return 0;
   // The store sets the last error from the file's errno when a change fails.
   const auto failure = [] { return LastErrorErrno() != 0 ? LastErrorErrno() : EIO; };
   try {

@@ -24,6 +24,9 @@ inline constexpr std::array<const char*, 16> kDefaultCustomColors = {
 // reason is returned (empty when all went well).
 std::string LoadCustomColors(TStringList& colors);
 // Writes the list's text as the registry value (the key is created when
-// missing). 0 when it is in, else the errno of the registry's file that could
-// not be read or written (EIO when the store gave none).
-int StoreCustomColors(const TStringList& colors);
+// missing), unless it is still `loaded` (the text LoadCustomColors gave the
+// list): colours nobody changed are not written, the defaults of a first run
+// neither. 0 when nothing was to be written or it is in, else the errno of
+// the registry's file that could not be read or written (EIO when the store
+// gave none).
+int StoreCustomColors(const TStringList& colors, const std::string& loaded);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/TraceLog.h"
+#include "core/UiText.h"
 #include "core/WriteFailureNotice.h"
 #include "designer/CustomColors.h"
 #include "designer/DownloadFolder.h"
@@ -21,10 +22,14 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/SysUtilsFormat.h"
 #include "platform/win/RegistryStore.h"
 #include "project/DebugList.h"
 
 namespace {
+
+// "%s; the custom colours changed in the colour dialog are not stored for the next run"
+constexpr int kColoursNotStoredTextId = 7755;
 
 // "0x" and the address as 8 hexadecimal digits, as the trace shows objects.
 std::string AddressText(const void* object) {
@@ -119,9 +124,9 @@ void TFormDesign1::FormDestroy(TObject*) {
   DestroyPictureCache();
   UnloadPngLibrary();
   // Custom colours the registry does not take are lost for the next run: the
-  // close's notice, or at once, tells so.
-  if (const int error = StoreCustomColors(*ColorDialog1->CustomColors()); error != 0)
-    NoteWriteFailure(RegistryStore::Path(), WriteFailureReason(error));
+  // close's notice, or at once, tells so, and what they are.
+  if (const int error = StoreCustomColors(*ColorDialog1->CustomColors(), FLoadedCustomColors); error != 0)
+    NoteWriteFailure(RegistryStore::Path(), Format(GetUiText(kColoursNotStoredTextId), WriteFailureReason(error)));
   // The surface and the tree let go of the document before it is freed. The
   // window's own lists go with the window.
   FTreeChangeSuppressed = true;

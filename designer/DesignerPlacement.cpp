@@ -118,6 +118,7 @@ void TFormDesign1::btnShowPanel1Click(TObject*) {
 
 void TFormDesign1::FormCreate(TObject*) {
   const std::string failure = LoadCustomColors(*ColorDialog1->CustomColors());
+  FLoadedCustomColors = ColorDialog1->CustomColors()->Text();
   if (!failure.empty()) WriteTraceLog("FormCreate - " + failure);
 }
 

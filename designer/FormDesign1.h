@@ -806,6 +806,9 @@ class TFormDesign1 : public TForm, public TDesignerContext {
   // first load. Nothing is compiled or saved for a project that was not
   // opened, and its settings file is left as it is.
   std::string FOpenFailure;
+  // The colour dialog's custom colours as the window got them from the
+  // registry: the close stores them only when they changed.
+  std::string FLoadedCustomColors;
   // Set when a compile of this run was refused (TCompileResult::refused), or
   // the build's driver after it (the plug-in frame sets it then): such a run
   // writes nothing, so its close leaves the settings file as it is too.

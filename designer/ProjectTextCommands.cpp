@@ -36,6 +36,8 @@ enum TTextsUiId : int {
   kImportedId = 7418,          // The texts have been imported.
   kOpenReportId = 7419,        // Do you want to open report?
   kFolderNotMadeId = 7700,     // The texts files could not be written: the folder "%s" ...
+  kNotReadId = 7751,           // These texts files could not be read, so their texts were not imported: %s.
+  kOthersImportedId = 7752,    // The texts of the other files have been imported.
 };
 
 // Each language file (name, code) in slot order; "Texts.txt" with code 0 in
@@ -68,20 +70,29 @@ bool WriteReport(const std::string& path, const std::vector<std::string>& report
 
 // Writes the report and asks whether to open it. A report that cannot be
 // written leaves the import in effect, and the warning says so; an import
-// that found nothing of the project in the files is a warning too.
+// that found nothing of the project in the files is a warning too. Texts
+// files that are there but could not be read (`unread`: each named with
+// why) make it an error: their texts are not in the project.
 void TellImported(TFormDesign1& designer, bool any, const std::string& reportPath,
-                  const std::vector<std::string>& report) {
-  const std::string outcome = any ? GetUiText(kImportedId) : GetUiText(kNothingFoundId);
+                  const std::vector<std::string>& report, const std::vector<std::string>& unread) {
+  std::string outcome = any ? GetUiText(kImportedId) : GetUiText(kNothingFoundId);
+  UINT icon = any ? MB_ICONQUESTION : MB_ICONWARNING;
+  if (!unread.empty()) {
+    std::string names;
+    for (const std::string& name : unread) names += (names.empty() ? "" : ", ") + name;
+    outcome = Format(GetUiText(kNotReadId), names) + " " + (any ? GetUiText(kOthersImportedId) : outcome);
+    icon = MB_ICONERROR;
+  }
   if (!WriteReport(reportPath, report)) {
     const std::string reason = WriteFailureReason(errno);
     const std::string warning = outcome + " " + Format(GetUiText(kReportNotWrittenId), ShownPath(reportPath), reason);
-    MessageBox(designer.Handle(), warning.c_str(), designer.Caption().c_str(), MB_OK | MB_ICONWARNING);
+    MessageBox(designer.Handle(), warning.c_str(), designer.Caption().c_str(),
+               MB_OK | (unread.empty() ? MB_ICONWARNING : MB_ICONERROR));
     return;
   }
-  const std::string question = any ? GetUiText(kImportedQuestionId) : outcome + " " + GetUiText(kOpenReportId);
-  if (MessageBox(designer.Handle(), question.c_str(), designer.Caption().c_str(),
-                 MB_YESNO | (any ? MB_ICONQUESTION : MB_ICONWARNING)) != IDYES)
-    return;
+  const std::string question =
+      any && unread.empty() ? GetUiText(kImportedQuestionId) : outcome + " " + GetUiText(kOpenReportId);
+  if (MessageBox(designer.Handle(), question.c_str(), designer.Caption().c_str(), MB_YESNO | icon) != IDYES) return;
   if (ComPtr<IQendTextEditor> editor = designer.Host().TextEditor()) {
     HostLong unused = 0;
     editor->CloseFile(reportPath.c_str(), VARIANT_FALSE);
@@ -143,9 +154,13 @@ void TFormDesign1::ImportTexts1Click(TObject*) {
   const std::string folder = TextsFolder();
   bool loaded = false;
   int imported = 0;
+  std::vector<std::string> unread;
   for (const auto& [fileName, code] : TextsFiles(*this, folder)) {
     TTextsFile file;
-    if (!ParseTextsFile(fileName, file, report)) continue;
+    if (!ParseTextsFile(fileName, file, report)) {
+      if (!file.unreadable.empty()) unread.push_back("\"" + ShownPath(fileName) + "\" (" + file.unreadable + ")");
+      continue;
+    }
     // Once for the command: a save that failed (and said so) is not tried,
     // nor told, again for each further language file.
     if (!loaded) {
@@ -162,7 +177,7 @@ void TFormDesign1::ImportTexts1Click(TObject*) {
   }
   // The imported texts are in the document only: the project is to be saved.
   if (imported > 0) SetModified();
-  TellImported(*this, imported > 0, folder + "report.txt", report);
+  TellImported(*this, imported > 0, folder + "report.txt", report, unread);
   tvPageListChange(tvPageList, tvPageList->Selected());
   for (TTreeNode* node = tvPageList->Items()->GetFirstNode(); node != nullptr; node = node->GetNext()) {
     const auto* element = static_cast<TmyXmlNode*>(node->Data);

@@ -103,6 +103,10 @@ TCompileResult TSaveAndCompile::Run() {
     throw std::runtime_error(why);
   };
   try {
+    // The temporary files of runs that no longer run (IsOwnTemporaryFileName)
+    // go also when this run is refused, the lock not had included: no run
+    // writes them any more.
+    RemoveLeftTemporaryFiles(setup_.project.projectDir);
     // A project that was not opened has nothing to compile; its files are
     // left to whoever holds them.
     if (!setup_.notOpened.empty()) refuse(setup_.notOpened);

@@ -71,8 +71,9 @@ struct TSaveAndCompileSetup {
   // read when it was opened); when set the run writes nothing and fails.
   std::string overwriteRefusal{};
   // Why the designer holds no project (its opening was refused or gave up):
-  // when set the run fails with it and touches nothing at all, not even what
-  // a killed run left, since another run may be working on those files.
+  // when set the run fails with it and touches nothing but the temporary
+  // files of runs that no longer run; a stopped save is left to the run
+  // that may be working on the project's files.
   std::string notOpened{};
   // Writes the project copy's text to its file in place of a plain write,
   // where that file is more than a copy (the project file itself, with its
@@ -187,9 +188,9 @@ std::string ProjectFilesFolder(const TCompileProject& project, const std::string
 // into `lock`, for a run that reads the project's files and writes what
 // follows from them: saves of other runs wait until it is given back.
 // Answers why the run may not go on (another run held the lock for the
-// whole wait, or the lock file cannot be used, as a save is told); empty
-// when it holds the lock, or when the folder does not exist (no project
-// file to keep).
+// whole wait, or the lock file cannot be used, as a save is told, as a
+// sentence of its own: it is the run's whole failure); empty when it holds
+// the lock, or when the folder does not exist (no project file to keep).
 std::string HoldProjectFolder(std::optional<TFolderLock>& lock, const std::string& folder);
 // The folders below "[dir]SendRoot\WWW\" that the import copy of the import
 // folder `importFolder` makes (relative to it, each ending with a backslash,

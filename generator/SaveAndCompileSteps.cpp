@@ -100,6 +100,15 @@ void AddImportSubfolders(const std::string& folder, const std::string& relative,
   } while (FindNext(entry) == 0);
 }
 
+// A clause the save's messages embed ("another program is ...") as the
+// whole refusal of a run: a capital first letter and a full stop.
+std::string AsSentence(std::string clause) {
+  if (!clause.empty() && clause.front() >= 'a' && clause.front() <= 'z')
+    clause.front() = static_cast<char>(clause.front() - 'a' + 'A');
+  if (!clause.empty() && clause.back() != '.') clause += '.';
+  return clause;
+}
+
 }  // namespace
 
 std::string CompileBaseName(const TCompileProject& project) {
@@ -143,10 +152,10 @@ std::string HoldProjectFolder(std::optional<TFolderLock>& lock, const std::strin
   lock.emplace(ProjectLockFile(folder));
   switch (lock->State()) {
     case TFolderLock::TState::kHeld: return std::string();
-    case TFolderLock::TState::kTaken: return ProjectSavedElsewhere(folder);
+    case TFolderLock::TState::kTaken: return AsSentence(ProjectSavedElsewhere(folder));
     case TFolderLock::TState::kNoLockFile: break;
   }
-  return ProjectLockUnusable(folder, lock->Error());
+  return AsSentence(ProjectLockUnusable(folder, lock->Error()));
 }
 
 std::vector<std::string> ImportSubfolders(const std::string& importFolder) {

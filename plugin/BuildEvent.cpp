@@ -26,6 +26,7 @@
 #include "platform/win/Paths.h"
 #include "platform/win/Win32File.h"
 #include "plugin/DesignerLink.h"
+#include "plugin/LinkCompileHost.h"
 #include "plugin/PluginState.h"
 #include "plugin/TarnwellCoClassImpl.h"
 #include "plugin/VarPosCheck.h"
@@ -34,6 +35,8 @@
 namespace {
 
 constexpr const char* kProductName = "Tarnwell";
+// The source of the build's messages in the host's message window.
+constexpr const char* kCompilerMessageSource = "[Tarnwell]";
 constexpr const char* kMarkerSuffix = ".auto";
 constexpr const char* kSettingsSuffix = ".webx";
 constexpr const char* kVariablesSuffix = "_var.xml";
@@ -44,6 +47,7 @@ constexpr const char* kSaveTimeKey = "SaveTD";
 constexpr int kTextAskCompile = 7130;
 constexpr int kTextVariablesMoved = 7125;
 constexpr int kTextPagesModified = 7126;
+constexpr int kTextNewerFormat = 7750;  // The project was saved by a newer version of Tarnwell ...
 
 // The first child of `node` that is an element, or none.
 TmyXmlNode* FirstElement(TmyXmlNode* node) {
@@ -67,6 +71,17 @@ void CompileForBuild(std::uint32_t statusWindow) {
   FormDesign1->compileState.compileForHost = true;
   FormDesign1->btnSave1Click(nullptr);
   gBuildCompileCopy = FormDesign1->lastCompile.projectCopy;
+  // A project of a newer format is not compiled: the build that was to
+  // compile its pages fails, with the reason in the host's messages, and its
+  // driver writes nothing either (not even the password file).
+  if (FormDesign1->lastCompile.outcome == TCompileOutcome::kNotCompiled) {
+    gBuildCompileError = GetUiText(kTextNewerFormat);
+    TLinkCompileHost messages(gHost.ifPrjMngr.Get(), nullptr);
+    messages.AcquireCompilerMessages();
+    messages.AddCompilerMessage(kCompilerMessageSource, gBuildCompileError);
+    messages.ReleaseCompilerMessages();
+    return;
+  }
   if (FormDesign1->lastCompile.outcome != TCompileOutcome::kFailed) return;
   gBuildCompileError = FormDesign1->lastCompile.error;
   gBuildCompileLeftOutput = FormDesign1->lastCompile.outputTouched;

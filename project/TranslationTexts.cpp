@@ -346,11 +346,12 @@ bool ParseTextsFile(const std::string& fileName, TTextsFile& file, std::vector<s
     // may not be searched, or a folder in the file's place, is there for all
     // the user knows, and cannot be read.
     const int error = errno;
-    if (error == ENOENT || error == ENOTDIR)
+    if (error == ENOENT || error == ENOTDIR) {
       report.push_back(Format(GetUiText(kFileMissingId), ShownPath(fileName)));
-    else
-      report.push_back(
-          Format(GetUiText(kFileUnreadableId), ShownPath(fileName), std::generic_category().message(error)));
+      return false;
+    }
+    file.unreadable = std::generic_category().message(error);
+    report.push_back(Format(GetUiText(kFileUnreadableId), ShownPath(fileName), file.unreadable));
     return false;
   }
   file.lines = SplitLines(bytes);

@@ -20,6 +20,9 @@ struct TTextsFile {
   std::vector<std::string> lines;
   // Uid key (hexadecimal text) -> the line of its first header.
   std::map<std::string, int> index;
+  // Why a file that is there could not be read (the system's words); empty
+  // when it was read or is missing.
+  std::string unreadable;
 };
 
 // Appends the whole file text for one language code (0: the plain

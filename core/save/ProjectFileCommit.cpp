@@ -1,9 +1,12 @@
 #include "core/save/ProjectFileCommit.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <filesystem>
 #include <map>
@@ -35,7 +38,7 @@ namespace {
 constexpr int kCannotWriteTextId = 7385;        // cannot write %s
 constexpr int kCannotCreatePagesTextId = 7387;  // cannot create the page folder in %s
 constexpr int kFinishedAtOpenTextId = 7566;     // the next opening of the project finishes the save
-constexpr int kSavedElsewhereTextId = 7567;     // another program is saving or opening the project in %s, ...
+constexpr int kSavedElsewhereTextId = 7567;     // another program is saving, compiling or opening the project ...
 constexpr int kCannotCopyTextId = 7590;         // cannot copy %s
 constexpr int kChangedElsewhereTextId = 7597;   // another program changed %s since this run read or ...
 constexpr int kLockUnusableTextId = 7600;       // the lock file %s of the project folder cannot be used: %s
@@ -45,8 +48,22 @@ constexpr int kLockNoFileTextId = 7603;         // it is not a file
 constexpr int kWaitForPidTextId = 7604;         // Waiting up to %d seconds for another program (process %d), ...
 constexpr int kWaitTextId = 7605;               // Waiting up to %d seconds for another program, ...
 constexpr int kCannotEmptyTextId = 7621;        // cannot replace %s: this user may not delete what %s holds (%s)
+constexpr int kLockOwnerTextId = 7756;          // %s; the file belongs to the user %s
 
 constexpr const char* kLockName = ".~tarnwell~lock";
+
+// The user owning the file `path` ("name (uid N)", or "uid N" without a
+// name), when it is not this process's user; empty otherwise.
+std::string OtherUserOwning(const std::string& path) {
+  struct stat facts {};
+  if (::lstat(ToNativePath(path).c_str(), &facts) != 0 || facts.st_uid == ::geteuid()) return std::string();
+  const std::string uid = "uid " + std::to_string(facts.st_uid);
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  std::array<char, 4096> buffer{};
+  if (::getpwuid_r(facts.st_uid, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) return uid;
+  return std::string(found->pw_name) + " (" + uid + ")";
+}
 
 bool HoldsText(const std::string& path, const std::string& text) {
   std::string held;
@@ -414,7 +431,11 @@ std::string ProjectLockUnusable(const std::string& folder, int error) {
     case EINVAL: reason = GetUiText(kLockNoFileTextId); break;
     default: reason = ErrnoText(error);
   }
-  return Format(GetUiText(kLockUnusableTextId), ShownPath(ProjectLockFile(folder)), reason);
+  // Another user's lock file that this user may neither open nor delete (a
+  // folder with the sticky bit protects it): its owner is the one to ask.
+  if (const std::string owner = OtherUserOwning(lockFile); (error == EPERM || error == EACCES) && !owner.empty())
+    reason = Format(GetUiText(kLockOwnerTextId), reason, owner);
+  return Format(GetUiText(kLockUnusableTextId), ShownPath(lockFile), reason);
 }
 
 std::string ProjectLockWaitNotice(const std::string& lockFile, int pid, int waitMs) {

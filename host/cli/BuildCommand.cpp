@@ -116,7 +116,8 @@ void PrintWebFiles(const fs::path& root, const std::map<std::string, FileFacts>&
 }
 
 // The build's step of the session.
-int RunBuildStep(HalvexHost& host, HostMainWindow* window, std::vector<LoadedPlugin>& plugins, std::ostream& out) {
+int RunBuildStep(HalvexHost& host, HostMainWindow* window, std::vector<LoadedPlugin>& plugins, std::ostream& out,
+                 std::ostream& err) {
   std::vector<HostBuildExport> exports;
   for (const LoadedPlugin& p : plugins)
     if (p.library && p.library->Loaded())
@@ -151,8 +152,22 @@ int RunBuildStep(HalvexHost& host, HostMainWindow* window, std::vector<LoadedPlu
         << "), so no web page was compiled; halvex register LIB registers one\n";
     return kExitFailure;
   }
+  // A registered plug-in that could not be loaded built none of its part
+  // (the run told why at its start).
+  if (std::any_of(plugins.begin(), plugins.end(), [](const LoadedPlugin& p) { return !p.installed; })) {
+    out << "build failed: a registered plug-in is not loaded, so its part of the build was not done\n";
+    return kExitFailure;
+  }
   out << "build " << (build.Succeeded() ? "succeeded" : "failed") << "\n";
-  return build.Succeeded() ? kExitSuccess : kExitFailure;
+  if (build.Succeeded()) return kExitSuccess;
+  // The report above lists every step; the reason is told on standard error
+  // too, where a failed command's reason belongs: the last step's that
+  // failed with one, which holds what the steps before it told.
+  const auto failed = std::find_if(build.steps.rbegin(), build.steps.rend(),
+                                   [](const HostBuildStep& step) { return !step.error.empty(); });
+  err << "halvex build: the build failed"
+      << (failed != build.steps.rend() ? ": " + failed->name + ": " + ShownText(failed->error) : std::string()) << "\n";
+  return kExitFailure;
 }
 
 }  // namespace
@@ -162,9 +177,8 @@ int RunBuild(const HalvexContext& context, const std::vector<std::string>& args,
   if (!ReadHostRunOptions("build", args, true, options, err)) return kExitUsage;
   const int status = RunHostSession(
       context, options,
-      [](HalvexHost& host, HostMainWindow* window, std::vector<LoadedPlugin>& plugins, std::ostream& o, std::ostream&) {
-        return RunBuildStep(host, window, plugins, o);
-      },
+      [](HalvexHost& host, HostMainWindow* window, std::vector<LoadedPlugin>& plugins, std::ostream& o,
+         std::ostream& e) { return RunBuildStep(host, window, plugins, o, e); },
       out, err);
   if (SignalAfterBuildAsked("exit")) std::raise(SIGTERM);
   return status;

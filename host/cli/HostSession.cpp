@@ -292,6 +292,9 @@ void PrintProject(const HalvexHost& host, const HostRunOptions& options, const H
 
 // --- loading and installing --------------------------------------------------------
 
+// The plug-in as the registry names it: its ProgID, else its class id.
+std::string PluginName(const RegisteredPlugin& r) { return r.progId.empty() ? r.clsid : r.progId; }
+
 // Loads the library and hands it the host's command line; false when it
 // cannot be loaded.
 bool LoadLibrary(LoadedPlugin& p, HostMainWindow* window, const HalvexContext& context,
@@ -301,6 +304,8 @@ bool LoadLibrary(LoadedPlugin& p, HostMainWindow* window, const HalvexContext& c
   p.library = std::make_unique<PluginLibrary>();
   if (!p.library->Load(p.registration.library)) {
     out << "  not loaded: " << p.library->Error() << "\n";
+    p.failure = "its library is not loaded (" + p.library->Error() +
+                "): register the library where it lies now (halvex register LIB), which replaces this entry";
     return false;
   }
   // The library's start-up must not take the host's application state away.
@@ -315,22 +320,26 @@ bool LoadLibrary(LoadedPlugin& p, HostMainWindow* window, const HalvexContext& c
 bool CreatePluginObject(LoadedPlugin& p, std::ostream& out) {
   if (p.library->getClassObject == nullptr) {
     out << "  not a COM server: no DllGetClassObject\n";
+    p.failure = "its library " + p.registration.library + " is not a COM server (no DllGetClassObject)";
     return false;
   }
   CLSID clsid;
   if (!StringToGuid(p.registration.clsid, clsid)) {
     out << "  malformed class id in the registry\n";
+    p.failure = "its class id in the registry is malformed";
     return false;
   }
   HRESULT hr = p.library->getClassObject(clsid, IID_IClassFactory, p.factory.PutVoid());
   if (FAILED(hr) || !p.factory) {
     out << "  DllGetClassObject: " << ResultText(hr) << "\n";
+    p.failure = "DllGetClassObject answered " + ResultText(hr);
     p.factory.Reset();
     return false;
   }
   hr = p.factory->CreateInstance(nullptr, IID_IQendPlugin, p.plugin.PutVoid());
   if (FAILED(hr) || !p.plugin) {
     out << "  CreateInstance(IQendPlugin): " << ResultText(hr) << "\n";
+    p.failure = "CreateInstance(IQendPlugin) answered " + ResultText(hr);
     p.plugin.Reset();
     return false;
   }
@@ -360,6 +369,7 @@ void Install(LoadedPlugin& p, HalvexHost& host, HostMainWindow* window, std::ost
   if (FAILED(hr)) {
     std::string why = TakeErrorDescription();
     if (!why.empty()) out << "  error: " << ShownText(why) << "\n";
+    p.failure = "InstallPlugin answered " + ResultText(hr) + (why.empty() ? "" : ": " + ShownText(why));
     return;
   }
   p.installed = true;
@@ -526,7 +536,7 @@ int StopSignalOfRun(const GuiSession* gui) {
 int RunUserActions(HalvexHost& host, const HostRunOptions& options, const HostAnswerScope& answers, GuiSession* gui,
                    std::vector<LoadedPlugin>& plugins, std::ostream& out, std::ostream& err) {
   const auto stopped = [gui] { return StopSignalOfRun(gui) != 0; };
-  if (!options.command.empty() && (stopped() || !ChooseHostCommand(host, options.command, out, err)))
+  if (!options.command.empty() && (stopped() || !ChooseHostCommand(host, options.verb, options.command, out, err)))
     return kExitFailure;
   if (const std::string failure = PluginText(plugins, &PluginLibrary::designerOpenFailure); !failure.empty()) {
     err << "halvex " << options.verb
@@ -539,7 +549,7 @@ int RunUserActions(HalvexHost& host, const HostRunOptions& options, const HostAn
   // A compile before the clicks is not theirs.
   TakeCompileFailure(plugins);
   for (const std::string& name : options.clicks) {
-    if (stopped() || !ClickInShownWindow(host, name, out, err) || answers.Failed()) return kExitFailure;
+    if (stopped() || !ClickInShownWindow(host, options.verb, name, out, err) || answers.Failed()) return kExitFailure;
     const std::string failure = TakeCompileFailure(plugins);
     if (failure.empty()) continue;
     // A compile ended by a stop is told as the stop.
@@ -548,7 +558,7 @@ int RunUserActions(HalvexHost& host, const HostRunOptions& options, const HostAn
           << "\n";
     return kExitFailure;
   }
-  if (!options.snapshot.empty() && (stopped() || !SnapshotShownWindow(host, options.snapshot, out, err)))
+  if (!options.snapshot.empty() && (stopped() || !SnapshotShownWindow(host, options.verb, options.snapshot, out, err)))
     return kExitFailure;
   return kExitSuccess;
 }
@@ -756,9 +766,16 @@ int RunHostSession(const HalvexContext& context, const HostRunOptions& options, 
   std::vector<const char*> argv{context.exePath.c_str()};
   for (const std::string& s : options.switches) argv.push_back(s.c_str());
   host.Loop().Start(kLoopPeriod);
-  for (const RegisteredPlugin& r : RegisteredPlugins()) plugins.push_back({r, nullptr, nullptr, nullptr, false});
+  for (const RegisteredPlugin& r : RegisteredPlugins()) plugins.push_back({r, nullptr, nullptr, nullptr, false, {}});
   if (plugins.empty()) out << "no plug-ins registered\n";
   for (LoadedPlugin& p : plugins) LoadAndInstall(p, host, mainWindow.Window(), context, argv, out);
+  // A registered plug-in that is not there does none of its work in the
+  // run (a build compiles none of its files): the run fails, and says so
+  // at once.
+  for (const LoadedPlugin& p : plugins)
+    if (!p.installed)
+      err << "halvex " << options.verb << ": the plug-in " << PluginName(p.registration)
+          << " is not loaded: " << p.failure << "\n";
 
   const std::string& name = host.Project().name;
   const std::string desktopFile = context.home + "/desktop-" + (IsSafeFileName(name) ? name : "project") + ".txt";

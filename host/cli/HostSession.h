@@ -42,6 +42,8 @@ struct LoadedPlugin {
   ComPtr<IClassFactory> factory;
   ComPtr<IQendPlugin> plugin;
   bool installed = false;
+  // Why it was not loaded or installed (empty once installed).
+  std::string failure;
 };
 
 struct HostRunOptions {

@@ -62,13 +62,15 @@ std::string ErrorShownSince(std::size_t before) {
   return std::string();
 }
 
-bool ChooseHostCommand(HalvexHost& host, const std::string& name, std::ostream& out, std::ostream& err) {
+bool ChooseHostCommand(HalvexHost& host, const std::string& verb, const std::string& name, std::ostream& out,
+                       std::ostream& err) {
   for (const HostMenuCommand& command : host.Menu().Commands()) {
     if (command.name != name) continue;
     const bool enabled =
         command.item != nullptr ? command.item->Enabled() : command.button != nullptr && command.button->Enabled();
     if (!enabled) {
-      err << "halvex open: the command \"" << name << "\" is disabled (or placed in no menu and on no tool bar)\n";
+      err << "halvex " << verb << ": the command \"" << name
+          << "\" is disabled (or placed in no menu and on no tool bar)\n";
       return false;
     }
     out << "command \"" << name << "\" (" << command.id << ") chosen in the "
@@ -80,20 +82,21 @@ bool ChooseHostCommand(HalvexHost& host, const std::string& name, std::ostream& 
     Application->ProcessMessages();
     return true;
   }
-  err << "halvex open: no plug-in registered a command \"" << name << "\"\n";
+  err << "halvex " << verb << ": no plug-in registered a command \"" << name << "\"\n";
   return false;
 }
 
-bool ClickInShownWindow(HalvexHost& host, const std::string& name, std::ostream& out, std::ostream& err) {
+bool ClickInShownWindow(HalvexHost& host, const std::string& verb, const std::string& name, std::ostream& out,
+                        std::ostream& err) {
   TCustomForm* form = ShownDockedForm(host);
   if (form == nullptr) {
-    err << "halvex open: --click: no docked window is shown\n";
+    err << "halvex " << verb << ": --click: no docked window is shown\n";
     return false;
   }
   const std::size_t boxes = Driver::MessageBoxes().size();
   if (auto* item = dynamic_cast<TMenuItem*>(form->FindComponent(name))) {
     if (!ChooseMenuItem(*item)) {
-      err << "halvex open: --click: " << form->Name() << " offers no enabled menu item \"" << name << "\"\n";
+      err << "halvex " << verb << ": --click: " << form->Name() << " offers no enabled menu item \"" << name << "\"\n";
       return false;
     }
     out << "chose " << form->Name() << "." << name << "\n";
@@ -102,7 +105,7 @@ bool ClickInShownWindow(HalvexHost& host, const std::string& name, std::ostream&
     // whatever is shown there, which the click would reach instead.
     auto* control = dynamic_cast<TControl*>(form->FindComponent(name));
     if (control == nullptr || !control->Enabled() || !control->Showing()) {
-      err << "halvex open: --click: " << form->Name() << " shows no enabled control \"" << name << "\"\n";
+      err << "halvex " << verb << ": --click: " << form->Name() << " shows no enabled control \"" << name << "\"\n";
       return false;
     }
     out << "clicked " << form->Name() << "." << name << "\n";
@@ -111,7 +114,7 @@ bool ClickInShownWindow(HalvexHost& host, const std::string& name, std::ostream&
   Application->ProcessMessages();
   // The plug-in tells a command that failed with an error box.
   if (const std::string error = ErrorShownSince(boxes); !error.empty()) {
-    err << "halvex open: --click " << name << ": the command failed: " << ShownText(error) << "\n";
+    err << "halvex " << verb << ": --click " << name << ": the command failed: " << ShownText(error) << "\n";
     return false;
   }
   return true;
@@ -131,10 +134,11 @@ void WaitForLiveValues(HalvexHost& host, std::ostream& out) {
       << " write request(s)\n";
 }
 
-bool SnapshotShownWindow(HalvexHost& host, const std::string& file, std::ostream& out, std::ostream& err) {
+bool SnapshotShownWindow(HalvexHost& host, const std::string& verb, const std::string& file, std::ostream& out,
+                         std::ostream& err) {
   TCustomForm* form = ShownDockedForm(host);
   if (form == nullptr) {
-    err << "halvex open: --snapshot: no docked window is shown\n";
+    err << "halvex " << verb << ": --snapshot: no docked window is shown\n";
     return false;
   }
   // Some controls take their size from the text they measure while they
@@ -143,7 +147,7 @@ bool SnapshotShownWindow(HalvexHost& host, const std::string& file, std::ostream
   TBitmap settle;
   PaintControlToBitmap(form, settle);
   if (!SaveControlAsPng(form, file)) {
-    err << "halvex open: --snapshot: cannot write " << file << "\n";
+    err << "halvex " << verb << ": --snapshot: cannot write " << file << "\n";
     return false;
   }
   out << "snapshot of " << form->Name() << " (" << form->Width() << " x " << form->Height() << "): " << file << "\n";

@@ -11,9 +11,10 @@ class HalvexHost;
 // Chooses the command registered under `name` ("Tarnwell") as a user's click
 // does: on its menu item, or on its tool button when it has no item; the
 // host's menu then runs the command's sink. The work the command posted is
-// handled before this returns. False, with the reason written to `err`, when
-// no command has that name or it is disabled.
-bool ChooseHostCommand(HalvexHost& host, const std::string& name, std::ostream& out, std::ostream& err);
+// handled before this returns. False, with the reason written to `err`
+// (after "halvex VERB: ", `verb` the command of the run), when no command has that name or it is disabled.
+bool ChooseHostCommand(HalvexHost& host, const std::string& verb, const std::string& name, std::ostream& out,
+                       std::ostream& err);
 
 // Clicks the control named `name` of the window that a plug-in docked into
 // the IDE and that the IDE shows, as a user's click does (the designer's
@@ -24,7 +25,8 @@ bool ChooseHostCommand(HalvexHost& host, const std::string& name, std::ostream& 
 // without a handler. False, with the reason written to `err`, when no docked
 // window is shown, it has no such control or item, the control or item is
 // disabled (or hidden), or the command it ran failed (it showed an error box).
-bool ClickInShownWindow(HalvexHost& host, const std::string& name, std::ostream& out, std::ostream& err);
+bool ClickInShownWindow(HalvexHost& host, const std::string& verb, const std::string& name, std::ostream& out,
+                        std::ostream& err);
 
 // The text of the first error box shown since the driver's log held `before`
 // boxes (a message box with the error icon, or an error dialog), on one line;
@@ -40,4 +42,5 @@ void WaitForLiveValues(HalvexHost& host, std::ostream& out);
 // (frame, tool bars, panels and all) into the PNG file `file` (a native path).
 // False, with the reason written to `err`, when no docked window is shown or
 // the file cannot be written.
-bool SnapshotShownWindow(HalvexHost& host, const std::string& file, std::ostream& out, std::ostream& err);
+bool SnapshotShownWindow(HalvexHost& host, const std::string& verb, const std::string& file, std::ostream& out,
+                         std::ostream& err);

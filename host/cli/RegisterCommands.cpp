@@ -4,6 +4,7 @@
 #include <linux/fs.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -49,14 +50,27 @@ std::string Remedy(int error) {
   }
 }
 
+// What stands at the registry's place when it is no file ("a folder", "a
+// pipe", ...); empty for a file (a link to one too) or nothing at all. No
+// store is read from or written over such a thing: each is moved away.
+std::string NonFileKind(const std::string& file) {
+  struct stat facts {};
+  if (stat(file.c_str(), &facts) != 0) return errno == ELOOP ? "a loop of links" : "";
+  if (S_ISREG(facts.st_mode)) return std::string();
+  if (S_ISDIR(facts.st_mode)) return "a folder";
+  if (S_ISFIFO(facts.st_mode)) return "a pipe";
+  if (S_ISSOCK(facts.st_mode)) return "a socket";
+  return "a device";
+}
+
 // Why the registry's file cannot be written, as the file system tells it: a
 // folder in its place, a folder that takes no new file (the store writes a
 // new file and renames it over the old), or a file that cannot be replaced
 // or read, with the remedy. Empty when none is found.
 std::string RegistryWriteProblem(const std::string& file) {
   namespace fs = std::filesystem;
-  std::error_code ec;
-  if (fs::is_directory(file, ec)) return file + " is a folder, not a file: move it away";
+  if (const std::string kind = NonFileKind(file); !kind.empty())
+    return file + " is " + kind + ", not a file: move it away";
   const fs::path folder = fs::path(file).parent_path();
   std::string probe = (folder / ".halvex-probe-XXXXXX").string();
   const int fd = mkstemp(probe.data());
@@ -78,9 +92,8 @@ std::string RegistryWriteProblem(const std::string& file) {
 // unregistration must change this registry.
 void TellRegistryProblem(bool unregister, std::ostream& err) {
   const std::string file = RegistryStore::Path();
-  std::error_code ec;
   // A store that cannot be read is not rewritten: what it holds would be lost.
-  if (const std::string unread = RegistryReadProblem(); !unread.empty() && !std::filesystem::is_directory(file, ec)) {
+  if (const std::string unread = RegistryReadProblem(); !unread.empty() && NonFileKind(file).empty()) {
     err << "halvex " << (unregister ? "unregister" : "register") << ": " << unread
         << ", so it is left as it is: make it readable\n";
     return;
@@ -89,6 +102,19 @@ void TellRegistryProblem(bool unregister, std::ostream& err) {
   if (problem.empty()) return;
   err << "halvex " << (unregister ? "unregister" : "register") << ": the registry " << file
       << " cannot be written: " << problem << (unregister ? "" : ", or set HALVEX_HOME to another folder") << "\n";
+}
+
+// " (missing: REASON; ...)" when no file is at the registered library's
+// place (a clone moved, a build folder deleted): the host cannot load it.
+std::string LibraryMissing(const std::string& library) {
+  if (library.empty()) return std::string();
+  struct stat facts {};
+  std::string why = "it is not a file";
+  if (stat(library.c_str(), &facts) != 0)
+    why = std::strerror(errno);
+  else if (S_ISREG(facts.st_mode))
+    return std::string();
+  return " (missing: " + why + "; halvex register LIB registers the library where it lies now in its place)";
 }
 
 }  // namespace
@@ -145,7 +171,7 @@ int RunPlugins(const HalvexContext&, std::ostream& out, std::ostream& err) {
   if (list.empty()) out << "no plug-ins registered (registry: " << RegistryStore::Path() << ")\n";
   for (const RegisteredPlugin& p : list) {
     out << p.clsid << " " << (p.progId.empty() ? "(no ProgID)" : p.progId) << "\n";
-    out << "  library: " << (p.library.empty() ? "(none)" : p.library) << "\n";
+    out << "  library: " << (p.library.empty() ? "(none)" : p.library) << LibraryMissing(p.library) << "\n";
     if (!p.description.empty()) out << "  description: " << p.description << "\n";
     if (!p.version.empty() || !p.load.empty()) out << "  version: " << p.version << ", load: " << p.load << "\n";
   }

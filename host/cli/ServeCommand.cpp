@@ -12,6 +12,7 @@
 #include "host/cli/HostSession.h"
 #include "host/sim/HalvexHost.h"
 #include "host/sim/web/PlcWebServer.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/win/RegistryStore.h"
 #include "platform/win/StopRequest.h"
 
@@ -20,6 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kDefaultPort = 8080;
+constexpr const char* kStartPage = "INDEX.XML";
 
 // The variables document of the project's web project ("<project>_var.xml"
 // in the folder "Tarnwell"), empty when there is none.
@@ -32,6 +34,17 @@ std::string VariablesDocument(const fs::path& folder) {
   }
   std::sort(found.begin(), found.end());
   return found.empty() ? std::string() : found.front().string();
+}
+
+// True when the web tree `www` holds a start page (INDEX.XML, which every
+// compile writes and where the server sends a browser first): a build that
+// compiled no page leaves a tree without one, which would answer 404 to
+// every request.
+bool HoldsStartPage(const fs::path& www) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(www, error))
+    if (SameText(entry.path().filename().string(), kStartPage) && entry.is_regular_file(error)) return true;
+  return false;
 }
 
 bool ReadServeArguments(const std::vector<std::string>& args, std::string& folder, int& port, std::ostream& err) {
@@ -96,6 +109,12 @@ int RunServe(const HalvexContext&, const std::vector<std::string>& args, std::os
   if (!InterruptIgnored()) sigaddset(&stopSignals, SIGINT);
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  const fs::path www = absolute / "SendRoot" / "WWW";
+  if (fs::is_directory(www, error) && !HoldsStartPage(www)) {
+    err << "halvex serve: the web tree in " << www.string() << " holds no page (no " << kStartPage
+        << "): the last build compiled none; build the project first, with its web pages compiled\n";
+    return kExitFailure;
+  }
   HalvexHost host;
   try {
     host.OpenProject(absolute.string());

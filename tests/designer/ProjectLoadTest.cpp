@@ -359,7 +359,8 @@ TEST_F(ProjectLoad, ALoadBesideATakenLockGivesUpAfterOneWait) {
   const TProjectLoadResult result = Load();
   EXPECT_EQ(waits, 1);
   EXPECT_EQ(result.source, TProjectSource::None);
-  EXPECT_EQ(result.failure.find("The project is not opened: another program is saving or opening the project"), 0u)
+  EXPECT_EQ(
+      result.failure.find("The project is not opened: another program is saving, compiling or opening the project"), 0u)
       << result.failure;
   EXPECT_EQ(document.Root(), nullptr);
   ASSERT_EQ(ui.messages.size(), 1u);

@@ -161,7 +161,7 @@ TEST_F(BuildWriteFault, ABuildRefusedOverAnotherRunWritesNothing) {
   } rows[] = {
       {"saved after the designer read it", TOther::kSavesAfterTheRead,
        "since this run read or last saved the project, so this compile writes nothing"},
-      {"holds the lock", TOther::kHoldsTheLock, "another program is saving or opening the project"},
+      {"holds the lock", TOther::kHoldsTheLock, "Another program is saving, compiling or opening the project"},
       {"saved between the compile and the driver", TOther::kSavesBeforeTheDriver,
        "changed after this build's compile wrote it"},
   };

@@ -457,33 +457,30 @@ TEST_F(DesignerSnapshot, ADisabledCommandIsNotChosen) {
 }
 
 // At the close the designer keeps its colour dialog's custom colours in the
-// host's registry for the next run: a registry that cannot take them fails
-// the run, which names it and why, and is left as it was. Once the registry
-// holds them, one that cannot be written fails no run that leaves them as
-// they are.
-TEST_F(DesignerSnapshot, CustomColoursTheRegistryCannotTakeAtTheCloseFailTheRun) {
+// host's registry for the next run, when they changed: a first run writes
+// no defaults, and a registry that cannot be written fails no run that
+// leaves the colours as they are, first or not; the registry stays byte for
+// byte.
+TEST_F(DesignerSnapshot, CustomColoursNobodyChangedAreNotWrittenAtTheClose) {
   const std::string registry = home + "/registry";
   const std::string registered = testsupport::ReadFileText(registry);
   ASSERT_FALSE(Has(registered, "\"Colors\"")) << registered;
-  if (!testsupport::SetImmutable(registry, true)) GTEST_SKIP() << "only root marks a file immutable";
-  const ProgramRun r = Halvex("open '" + demo + "' --command Tarnwell");
-  testsupport::SetImmutable(registry, false);
-  EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_TRUE(Has(r.out, "halvex open: closing the project failed: \"" + registry +
-                             "\" could not be written (Operation not permitted); it is kept as it was.\n"))
-      << r.out;
-  EXPECT_EQ(testsupport::ReadFileText(registry), registered);
-
-  const ProgramRun kept = Halvex("open '" + demo + "' --command Tarnwell");
-  ASSERT_EQ(kept.status, 0) << kept.out;
-  const std::string before = testsupport::ReadFileText(registry);
-  ASSERT_TRUE(Has(before, "\"Colors\"=\"ColorA=3C5A9C")) << before;
-  ASSERT_TRUE(testsupport::SetImmutable(registry, true));
-  const ProgramRun same = Halvex("open '" + demo + "' --command Tarnwell --click btnSave1");
-  testsupport::SetImmutable(registry, false);
-  EXPECT_EQ(same.status, 0) << same.out;
-  EXPECT_FALSE(Has(same.out, registry + "\" could not be written")) << same.out;
-  EXPECT_EQ(testsupport::ReadFileText(registry), before);
+  const ProgramRun first = Halvex("open '" + demo + "' --command Tarnwell");
+  EXPECT_EQ(first.status, 0) << first.out;
+  EXPECT_FALSE(Has(testsupport::ReadFileText(registry), "\"Colors\"")) << first.out;
+  for (const bool stored : {false, true}) {
+    SCOPED_TRACE(stored ? "colours stored" : "first run");
+    if (stored)
+      std::ofstream(registry, std::ios::app)
+          << "[HKEY_CURRENT_USER\\Software\\Vorn\\Halvex\\Tarnwell]\n\"Colors\"=\"ColorA=3C5A9C\"\n";
+    const std::string before = testsupport::ReadFileText(registry);
+    if (!testsupport::SetImmutable(registry, true)) GTEST_SKIP() << "only root marks a file immutable";
+    const ProgramRun r = Halvex("open '" + demo + "' --command Tarnwell --click btnSave1");
+    testsupport::SetImmutable(registry, false);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_FALSE(Has(r.out, registry + "\" could not be written")) << r.out;
+    EXPECT_EQ(testsupport::ReadFileText(registry), before);
+  }
 }
 
 }  // namespace

@@ -333,6 +333,16 @@ TEST_F(HalvexBuild, TheBuildsResultIsTheCompilesAndSaysWhy) {
   } cases[] = {
       {"damaged", [](const fs::path& web) { fs::resize_file(web / "Demo.xml", 300); }, "", 1,
        "could not be read when the project was opened, so it is not overwritten", "/Tarnwell/Demo.xml\" could"},
+      // A project of a newer format is compiled by none of its build's steps,
+      // which the build says, failing: not even the password file is written.
+      {"newer-format",
+       [](const fs::path& web) {
+         std::string project = ReadText(web / "Demo.xml");
+         project.replace(project.find("<web version=\"8.1\""), 18, "<web version=\"8.2\"");
+         std::ofstream(web / "Demo.xml", std::ios::binary) << project;
+       },
+       "", 1, "The project was saved by a newer version of Tarnwell, which this version can neither edit nor compile",
+       "Nothing was written for the PLC", "\n    PSW.TXT ("},
       {"settings-folder", settingsFolder, "", 1,
        "/Demo.webx\" could not be written (Is a directory): a compile records its time there, so this one did not",
        nullptr, "Unable to write"},
@@ -468,7 +478,7 @@ TEST_F(HalvexBuild, AProjectThatWasNotOpenedFailsItsRunAndWritesNothing) {
       {"locked-build", true, "build", "error: The web pages were not compiled: The project is not opened: another"},
       {"locked-open", true, "open",
        "\nhalvex open: the designer did not open the project, so nothing is done in it: "
-       "The project is not opened: another program is saving or opening the project"},
+       "The project is not opened: another program is saving, compiling or opening the project"},
       {"folder-build", false, "build", "/Demo.xml\" could not be read: it cannot be opened (Is a directory). The pro"},
   };
   for (const auto& c : cases) {
@@ -481,6 +491,9 @@ TEST_F(HalvexBuild, AProjectThatWasNotOpenedFailsItsRunAndWritesNothing) {
         c.locked ? open((copy / "Tarnwell/.~tarnwell~lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644) : -1;
     ASSERT_TRUE(!c.locked || flock(lock, LOCK_EX) == 0);
     const std::map<std::string, std::string> before = testsupport::ReadFileTree(copy);
+    // A dead run's temporary file: a refused build removes it, as every build does.
+    const fs::path dead = copy / "SendRoot/PSW.TXT.~tarnwell~killed";
+    std::ofstream(dead) << "half";
     const std::string clicks = " --command Tarnwell --click btnSave1 --click btnAddGroup --click btnSave2";
     // A second's wait (the user's setting) for the lock that this test holds.
     const ProgramRun run =
@@ -491,6 +504,8 @@ TEST_F(HalvexBuild, AProjectThatWasNotOpenedFailsItsRunAndWritesNothing) {
     EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
     for (const char* unsaid : {"An interrupted save", "\nclicked ", "build succeeded"})
       EXPECT_EQ(run.out.find(unsaid), std::string::npos) << unsaid << "\n" << run.out;
+    EXPECT_EQ(fs::exists(dead), c.run != std::string("build")) << run.out;
+    fs::remove(dead);
     EXPECT_EQ(testsupport::ChangedFiles(before, testsupport::ReadFileTree(copy)), std::vector<std::string>{});
   }
 }
@@ -522,8 +537,8 @@ TEST_F(HalvexBuild, AWaitForTheLockIsShownWhileItLastsAndAWaitSettingNotTakenIsT
   // Standard error until the wait's line comes, or the run ends (the wait,
   // twenty seconds, over).
   const std::string said = "halvex build: [Tarnwell] Waiting up to 20 seconds for another program (process " +
-                           std::to_string(getpid()) + "), which is saving or opening the project in " + copy.string() +
-                           "/Tarnwell/.\n";
+                           std::to_string(getpid()) + "), which is saving, compiling or opening the project in " +
+                           copy.string() + "/Tarnwell/.\n";
   std::string err;
   char buffer[4096];
   for (ssize_t n = 1; n > 0 && err.find(said) == std::string::npos;)

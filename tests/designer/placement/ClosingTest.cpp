@@ -7,14 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <iterator>
 
+#include "core/WriteFailureNotice.h"
 #include "designer/CustomColors.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Driver.h"
 #include "platform/vcl/Registry.h"
 #include "platform/vcl/StringList.h"
+#include "platform/win/FileFault.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/RegistryStore.h"
 #include "project/DebugList.h"
 #include "tests/designer/placement/PlacementTestSupport.h"
 
@@ -310,6 +315,35 @@ TEST_F(CustomColours, TheStoredColoursAreTheDialogsAndGoBackWhenTheWindowGoes) {
   d.ColorDialog1->CustomColors()->Add("ColorC=778899");
   designer.reset();
   EXPECT_EQ(Stored(), "ColorA=112233\r\nColorB=445566\r\nColorC=778899\r\n");
+}
+
+// Changed colours are stored; ones that the registry, which holds the key
+// already, refuses are told as an error that says what is lost, and the
+// registry keeps what it held.
+TEST_F(CustomColours, ChangedColoursTheRegistryRefusesAreToldAsLost) {
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "refused" : "stored");
+    Store("ColorA=112233\r\n");
+    TFormDesign1& d = MakeDesigner();
+    const std::string before = Stored();
+    d.ColorDialog1->CustomColors()->Add("ColorC=778899");
+    const std::string colours = d.ColorDialog1->CustomColors()->Text();
+    Driver::Reset();
+    {
+      // The notice the plug-in's close holds.
+      const TWriteFailureNotice notice(TWriteFailureLoss::kLostWithClose);
+      const FileOpFaultScope fault(refused ? TFileOpFault::kHalt : TFileOpFault::kNone, 1, EACCES);
+      designer.reset();
+    }
+    const auto boxes = Driver::MessageBoxes();
+    EXPECT_EQ(Stored(), refused ? before : colours);
+    ASSERT_EQ(boxes.size(), refused ? 1u : 0u);
+    if (!refused) continue;
+    EXPECT_EQ(boxes[0].text, "\"" + RegistryStore::Path() +
+                                 "\" could not be written (Permission denied; the custom colours changed in the "
+                                 "colour dialog are not stored for the next run); it is kept as it was.");
+    EXPECT_EQ(boxes[0].flags & MB_ICONMASK, MB_ICONERROR);
+  }
 }
 
 TEST_F(Closing, DestructionTracesAndLeavesNoDesigner) {

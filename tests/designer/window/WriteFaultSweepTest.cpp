@@ -914,8 +914,9 @@ TEST_F(WriteFaultSweep, ALoadBesideAnotherRunsSaveLeavesItsFilesAlone) {
       TLoadUi loadUi;
       TProjectDocument reopened(loadUi);
       reopened.LoadProject(location, 5, 5);
-      EXPECT_EQ(loadUi.messages.find("is not opened: another program is saving or opening") != std::string::npos,
-                ops[n - 1].path.find(".webx") == std::string::npos)
+      EXPECT_EQ(
+          loadUi.messages.find("is not opened: another program is saving, compiling or opening") != std::string::npos,
+          ops[n - 1].path.find(".webx") == std::string::npos)
           << run << ": " << loadUi.messages;
     }
     EXPECT_TRUE(writefault::Snapshot(web, all) == held) << run;

@@ -176,6 +176,47 @@ TEST_F(TranslationTexts, ExportNamesTheLanguageFolderThatCannotBeMadeAndWhy) {
   }
 }
 
+// Texts files that could not be written are named in one error box; only
+// one that was there before is said to be kept as it was.
+TEST_F(TranslationTexts, ExportSaysKeptOnlyOfTheFilesThatWereThere) {
+  PutProject(Project(kCzechGerman, "<object caption=\"Off\" X=\"2\" Y=\"40\" Uid=\"0\"><label /></object>\r\n"));
+  OpenDesigner();
+  PutTexts("German_Texts.txt", "old");
+  Driver::AnswerMessageBox("already exists", IDYES);
+  {
+    const FileOpFaultScope fault(TFileOpFault::kHalt, 1, EACCES);
+    designer->ExportTexts1Click(nullptr);
+  }
+  const auto boxes = Driver::MessageBoxes();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back().text,
+            "\"" + ShownName("Czech_Texts.txt") + "\" could not be written (Permission denied).\r\n\"" +
+                ShownName("German_Texts.txt") + "\" could not be written (Permission denied); it is kept as it was.");
+  EXPECT_EQ(boxes.back().flags & MB_ICONMASK, MB_ICONERROR);
+  EXPECT_FALSE(std::filesystem::exists(Language("Czech_Texts.txt")));
+  EXPECT_EQ(ReadBytes(Language("German_Texts.txt")), "old");
+}
+
+// A texts file that is there but cannot be read (a folder in its place)
+// makes the import an error that names it and why; the other language's
+// texts are imported all the same.
+TEST_F(TranslationTexts, ImportWithAFileThatCannotBeReadIsAnErrorNamingIt) {
+  PutProject(Project(kCzechGerman, "<object caption=\"Temp\" X=\"2\" Y=\"2\" Uid=\"5\"><label /></object>\r\n"));
+  OpenDesigner();
+  PutTexts("Czech_Texts.txt", "    {Object 000 : 00000005}\r\n      {Caption0}" + kSensor + "\r\n");
+  std::filesystem::create_directory(Language("German_Texts.txt"));
+  Driver::AnswerMessageBox("could not be read", IDNO);
+  designer->ImportTexts1Click(nullptr);
+  EXPECT_EQ(ByUid("5")->GetAttr("caption"), kSensor);
+  const auto boxes = Driver::MessageBoxes();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back().text, "These texts files could not be read, so their texts were not imported: \"" +
+                                   ShownName("German_Texts.txt") +
+                                   "\" (Is a directory). The texts of the other files have been imported. Do you "
+                                   "want to open report?");
+  EXPECT_EQ(boxes.back().flags & MB_ICONMASK, MB_ICONERROR);
+}
+
 TEST_F(TranslationTexts, ImportSetsTextsReportsMissesAndMarksTheProjectModified) {
   PutProject(Project("",
                      "<object caption=\"Temp\" hint=\"old\" X=\"2\" Y=\"2\" Uid=\"5\"><label /></object>\r\n"
