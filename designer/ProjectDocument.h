@@ -20,10 +20,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/save/ProjectFilePrint.h"
 #include "core/ProjectLocation.h"
 #include "core/XmlDocument.h"
 #include "core/XmlNode.h"
+#include "core/save/ProjectFilePrint.h"
 #include "designer/ProjectDocumentUi.h"
 #include "generator/ProjectSettings.h"
 #include "generator/XmlUtilities.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/FileHelpers.h"
-#include "core/save/ProjectFileCommit.h"
 #include "core/UiText.h"
+#include "core/save/ProjectFileCommit.h"
 #include "designer/ProjectDocument.h"
 #include "generator/EarlierLogins.h"
 #include "platform/vcl/SysUtils.h"

@@ -13,10 +13,10 @@
 #include <system_error>
 
 #include "core/FileHelpers.h"
-#include "core/save/ProjectFileCommit.h"
 #include "core/UiText.h"
 #include "core/XmlDocument.h"
 #include "core/XmlNode.h"
+#include "core/save/ProjectFileCommit.h"
 #include "designer/ProjectDocument.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/HostEnvironment.h"
-#include "core/save/ProjectFileCommit.h"
 #include "core/TraceLog.h"
+#include "core/save/ProjectFileCommit.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ResultCodes.h"
 #include "platform/com/TaskMem.h"
