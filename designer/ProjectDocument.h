@@ -64,11 +64,6 @@ enum class TProjectSaveResult {
   // them, and the user did not agree to replace them: nothing written, the
   // document stays modified.
   ChangedElsewhere,
-  // The project file held a copy of the document as it is, stored by this
-  // run's compile, and another program saved the project over it since:
-  // this run has nothing left to save, writes nothing over that save and
-  // tells which file holds its compile's copy; the document is saved.
-  KeptLaterSave,
 };
 
 // What becomes of the changes when a save cannot write them, as its message
@@ -147,8 +142,9 @@ class TProjectDocument {
   // Tells the user, with an error, that the changes are lost with a close
   // that cannot wait (first why, when another program's save that the user
   // did not agree to replace kept them from being written), and which file
-  // holds the project as it was last saved; or, when the project file holds
-  // the document as it is now, that they are kept there.
+  // holds the project as it was last saved, and which still holds what this
+  // run's compile stored of them (and what replaces that file); or, when the
+  // project file holds the document as it is now, that they are kept there.
   void TellChangesLost(const TProjectLocation& location);
 
   // --- the document -------------------------------------------------------------
@@ -171,8 +167,9 @@ class TProjectDocument {
   // Why the project files may not be written: the project file that the load
   // could not read (a backup or the new project was loaded instead), or a page
   // file it could not read whole, is still there, and writing the document
-  // would replace it. Empty when they may.
-  std::string OverwriteRefusal() const;
+  // would replace it. Empty when they may. `atClose`: the words of a close
+  // that cannot wait, without advice that needs the designer open.
+  std::string OverwriteRefusal(bool atClose = false) const;
   // OverwriteRefusal, or else why a save may not replace a project file of
   // the layout because it is read-only. Empty when the files may be written.
   std::string SaveRefusal(const TProjectLocation& location) const;
@@ -275,7 +272,11 @@ class TProjectDocument {
   void RepairGroupsAndImages(TmyXmlNode* web);
 
   // ProjectSave.cpp
-  std::string ReadOnlyRefusal(const TProjectFileNames& names) const;
+  // `atClose`: as for OverwriteRefusal.
+  std::string ReadOnlyRefusal(const TProjectFileNames& names, bool atClose = false) const;
+  // writeFault_ as the words of a close that cannot wait tell it: without
+  // the advice to try again.
+  std::string FaultAtClose(const TProjectFileNames& names) const;
   void StampSaveTime(const std::string& settingsFile);
   std::string DocumentText(TmyXmlNode* root);
   // Files that hold the document already stay as they are, backups too.
@@ -296,11 +297,11 @@ class TProjectDocument {
   // The files changed elsewhere (changedElsewhere_): asks whether to replace
   // them; on Yes the next write expects them as found.
   bool AgreedToReplace();
-  // Single layout: the project file held, as this run's compile last wrote
-  // it, the document as it is now.
-  bool StoredByCompile(const TProjectFileNames& names);
-  // The save of StoredByCompile that another program's save replaced.
-  TProjectSaveResult KeepLaterSave(const TProjectFileNames& names);
+  // The sentence that names the file still holding what this run's last
+  // compile stored of changes not saved (the project file, one of its
+  // backups, or the split layout's copy for the compile), with a space in
+  // front; empty when none holds it.
+  std::string CompileCopyHeldText(const TProjectFileNames& names) const;
 
   TProjectDocumentUi& ui_;
   TSecondsClock clock_;
@@ -338,6 +339,12 @@ class TProjectDocument {
   // The project file holds a compile's copy of changes not saved yet; its
   // ".bak" holds the file from before them.
   bool compileCopyUnsaved_ = false;
+  // The copy of changes not saved yet that this run's last compile stored:
+  // its file and text, byte for byte. Empty once a save wrote the project.
+  struct TCompileCopy {
+    std::string file;
+    std::string text;
+  } compileCopy_;
   bool readOnly_ = false;
   int formatCode_ = 0;
   bool splitLayout_ = false;

@@ -46,12 +46,14 @@ constexpr int kNoPageTextId = 7380;          // could not be read: it holds no p
 constexpr int kPageEmptyTextId = 7381;       // The page was loaded empty.
 // ... could not be read when the project was opened, so it is not overwritten ...
 constexpr int kNotOverwrittenTextId = 7382;
-constexpr int kLostFileTextId = 7342;        // The web folder holds the records of its last compile, ...
-constexpr int kLostRefusalTextId = 7343;     // The project file "%s" does not exist, but the web folder ...
-constexpr int kEarlierLoginsTextId = 7420;   // The web output "%s" holds the pages of an earlier project ...
+constexpr int kNotOverwrittenAtCloseTextId = 7723;  // ... so it is not overwritten. (no advice)
+constexpr int kLostFileTextId = 7342;               // The web folder holds the records of its last compile, ...
+constexpr int kLostRefusalTextId = 7343;            // The project file "%s" does not exist, but the web folder ...
+constexpr int kEarlierLoginsTextId = 7420;          // The web output "%s" holds the pages of an earlier project ...
 constexpr int kEarlierRefusalTextId = 7421;  // The project file "%s" does not exist, and neither do the records ...
 constexpr int kPageMissingTextId = 7422;  // was missing when the project was opened, so its page was loaded empty ...
-constexpr int kSingleFileLoadedTextId = 7423;  // "%s" was loaded instead. A compile writes that file as a copy ...
+constexpr int kPageMissingAtCloseTextId = 7718;  // ... and the project is not saved over the page. (no advice)
+constexpr int kSingleFileLoadedTextId = 7423;    // "%s" was loaded instead. A compile writes that file as a copy ...
 constexpr int kStartAnewTextId = 7500;       // The project file "%s" was lost, ... Save it now as the project file? ...
 constexpr int kImportedLevelsTextId = 7501;  // These pages of the import folder ask for a level, ...
 constexpr int kUidRandomRange = 32768;
@@ -222,6 +224,7 @@ void TProjectDocument::ResetForLoad() {
   seenSingle_ = seenSplit_ = TProjectFilePrint{};
   modified_ = false;
   compileCopyUnsaved_ = false;
+  compileCopy_ = {};
   readOnly_ = false;
   formatCode_ = kFormatCodeCurrent;
   splitLayout_ = false;
@@ -370,16 +373,20 @@ std::string TProjectDocument::StartAnewQuestion() const {
 
 // A file that could not be read is refused while it is there, or while its
 // presence cannot be told (its folder may not be searched): a save would
-// put what the designer holds in its place.
-std::string TProjectDocument::OverwriteRefusal() const {
+// put what the designer holds in its place. A close that cannot wait has
+// the words without the advice, which the user could follow only with the
+// designer open.
+std::string TProjectDocument::OverwriteRefusal(bool atClose) const {
+  const std::string notOverwritten = GetUiText(atClose ? kNotOverwrittenAtCloseTextId : kNotOverwrittenTextId);
   if (!unreadableFile_.empty() && PresenceOf(unreadableFile_) != TPresence::kMissing)
-    return Format(GetUiText(kProjectFileTextId), ShownPath(unreadableFile_)) + " " + GetUiText(kNotOverwrittenTextId);
+    return Format(GetUiText(kProjectFileTextId), ShownPath(unreadableFile_)) + " " + notOverwritten;
   for (const std::string& page : unreadablePages_)
     if (PresenceOf(page) != TPresence::kMissing)
-      return Format(GetUiText(kPageFileTextId), ShownPath(page)) + " " + GetUiText(kNotOverwrittenTextId);
+      return Format(GetUiText(kPageFileTextId), ShownPath(page)) + " " + notOverwritten;
   for (const auto& [file, name] : missingPages_)
     if (HoldsPage(name))
-      return Format(GetUiText(kPageFileTextId), ShownPath(file)) + " " + GetUiText(kPageMissingTextId);
+      return Format(GetUiText(kPageFileTextId), ShownPath(file)) + " " +
+             GetUiText(atClose ? kPageMissingAtCloseTextId : kPageMissingTextId);
   return std::string();
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "core/FileHelpers.h"
 #include "core/UiText.h"
@@ -33,6 +34,7 @@ constexpr const char* kMessageCaption = "Tarnwell";
 constexpr int kProjectFileTextId = 7328;          // The project file "%s"
 constexpr int kPageFileTextId = 7330;             // The page file "%s"
 constexpr int kReadOnlyTextId = 7383;             // is read-only, so it is not overwritten. ...
+constexpr int kReadOnlyAtCloseTextId = 7719;      // is read-only, so it is not overwritten. (no advice)
 constexpr int kNotSavedTextId = 7384;             // The project could not be saved: %s. ...
 constexpr int kSaveTimeNotRecordedTextId = 7682;  // The settings file "%s" could not be written (%s): the time ...
 constexpr int kUnknownErrorTextId = 7400;         // unknown error
@@ -52,11 +54,16 @@ constexpr int kCopyNotWrittenTextId = 7599;   // is not written over: another pr
 // Another program changed %s since this run read or last saved the project, so this compile writes nothing ...
 constexpr int kCompileChangedElsewhereTextId = 7650;
 constexpr int kCompileUnfinishedSaveTextId = 7711;  // This compile writes nothing: %s. The pages for the PLC, ...
-// Another program saved the project after this run's compile had stored the changes in it, ...; "%s" holds ...
-constexpr int kStoredCopyKeptTextId = 7680;
-constexpr int kStoredCopyGoneTextId = 7681;  // ...; no file holds the project as this run's compile stored it any more.
+// "%s" holds the project as this run's compile stored it, with the changes up to that compile.
+constexpr int kCopyInProjectFileTextId = 7680;
+// "%s" holds the project as this run's compile stored it, ...; it is a backup, which the next save ...
+constexpr int kCopyInBackupTextId = 7681;
+// "%s", the copy of the project that the compile reads, holds ...; the next compile replaces it: ...
+constexpr int kCopyForCompileTextId = 7722;
 // The project closes now, but the changes are not lost: "%s" holds the project as this designer holds it, ...
 constexpr int kChangesHeldTextId = 7715;
+// another program is saving or opening the project in %s, so its files are left as they are (no advice)
+constexpr int kSavedElsewhereAtCloseTextId = 7721;
 
 // A file the save would replace that the system keeps from being written.
 bool IsReadOnlyFile(const std::string& fileName) {
@@ -104,18 +111,19 @@ bool HoldsText(const std::string& fileName, const std::string& text) {
 TProjectSaveResult TProjectDocument::Save(const TProjectLocation& location, const TProjectSaveHooks& hooks,
                                           const TSaveOccasion& occasion) {
   const TUnsavedChanges unsaved = occasion.unsaved;
+  const bool atClose = unsaved == TUnsavedChanges::LostWithClose;
   ui_.Trace("btnSave2Click");
   if (!modified_) {
     ui_.Trace("btnSave2Click - not modified - end");
     return TProjectSaveResult::NotModified;
   }
-  if (const std::string refusal = OverwriteRefusal(); !refusal.empty()) {
+  if (const std::string refusal = OverwriteRefusal(atClose); !refusal.empty()) {
     ui_.Trace("btnSave2Click - " + refusal);
     ui_.ShowMessage(UnsavedMessage(refusal, unsaved, location), kMessageCaption, TProjectDocumentUi::TIcon::Error);
     return TProjectSaveResult::Unreadable;
   }
   const TProjectFileNames names = SaveFileNames(location);
-  if (const std::string refusal = ReadOnlyRefusal(names); !refusal.empty()) {
+  if (const std::string refusal = ReadOnlyRefusal(names, atClose); !refusal.empty()) {
     ui_.Trace("btnSave2Click - " + refusal);
     ui_.ShowMessage(UnsavedMessage(refusal, unsaved, location), kMessageCaption, TProjectDocumentUi::TIcon::Error);
     return TProjectSaveResult::ReadOnlyFile;
@@ -147,9 +155,10 @@ TProjectSaveResult TProjectDocument::Save(const TProjectLocation& location, cons
   diskState_.clear();
   finishedAtOpen_ = false;
   bool written = splitLayout_ ? SaveSplit(names) : SaveSingle(names);
-  // Another program's save over the copy in which this run's compile stored
-  // the document as it is now leaves this run nothing to save: it is kept.
-  if (!written && changedElsewhere_ && StoredByCompile(names)) return KeepLaterSave(names);
+  // A project file that another program changed after this run's compile
+  // stored the changes there is asked about as at every save: what it holds
+  // now may be another run's save, or no project at all (emptied, damaged,
+  // an old copy put back), and only the user knows which to keep.
   // Each finding is asked about once: a save after a Yes that finds the
   // files as they were when asked fails as a write does, never asking again.
   std::optional<TProjectFilePrint> agreed;
@@ -174,6 +183,7 @@ TProjectSaveResult TProjectDocument::Save(const TProjectLocation& location, cons
   ui_.Trace("btnSave2Click - end");
   if (written) {
     compileCopyUnsaved_ = false;
+    compileCopy_ = {};
     if (constantsFault.empty()) return TProjectSaveResult::Saved;
     ui_.Trace("btnSave2Click - " + constantsFault);
     ui_.ShowMessage(Format(GetUiText(kStConstantsNotWrittenTextId), constantsFault), kMessageCaption,
@@ -185,14 +195,15 @@ TProjectSaveResult TProjectDocument::Save(const TProjectLocation& location, cons
   std::string text;
   // When the next opening finishes the save, the changes are not lost with
   // the close: the message says that alone.
+  const std::string fault = atClose ? FaultAtClose(names) : writeFault_;
   if (!diskState_.empty() && finishedAtOpen_)
-    text = Format(GetUiText(kNotRestoredTextId), writeFault_, diskState_);
+    text = Format(GetUiText(kNotRestoredTextId), fault, diskState_);
   else if (!diskState_.empty())
-    text = UnsavedMessage(Format(GetUiText(kNotRestoredTextId), writeFault_, diskState_), unsaved, location);
+    text = UnsavedMessage(Format(GetUiText(kNotRestoredTextId), fault, diskState_), unsaved, location);
   else if (unsaved == TUnsavedChanges::KeptInDesigner)
-    text = Format(GetUiText(kNotSavedTextId), writeFault_);
+    text = Format(GetUiText(kNotSavedTextId), fault);
   else
-    text = UnsavedMessage(Format(GetUiText(kNotSavedAtCloseTextId), writeFault_), unsaved, location);
+    text = UnsavedMessage(Format(GetUiText(kNotSavedAtCloseTextId), fault), unsaved, location);
   ui_.ShowMessage(text, kMessageCaption, TProjectDocumentUi::TIcon::Error);
   return TProjectSaveResult::WriteFailed;
 }
@@ -222,37 +233,6 @@ bool TProjectDocument::AgreedToReplace() {
   return true;
 }
 
-bool TProjectDocument::StoredByCompile(const TProjectFileNames& names) {
-  return !splitLayout_ && compileCopyUnsaved_ &&
-         ProjectFilePrintOf(names.baseFile, DocumentText(root_.get())) == seenSingle_;
-}
-
-// Nothing is lost and nothing written: the user learns where the copy the
-// compile stored is now (a later save moved it to a backup, or one save
-// after another pushed it out of them).
-TProjectSaveResult TProjectDocument::KeepLaterSave(const TProjectFileNames& names) {
-  ui_.Trace("btnSave2Click - another program saved over the compile's copy, which holds the project: nothing written");
-  modified_ = false;
-  changedElsewhere_ = false;
-  writeFault_.clear();
-  // The project file holds that save now, and the next save backs it up.
-  compileCopyUnsaved_ = false;
-  const auto stored = seenSingle_.files.find(names.baseFile);
-  std::string holder;
-  for (const std::string& candidate : {names.baseFile + ".bak", names.baseFile + ".bak.big", names.baseFile}) {
-    const TProjectFilePrint now = ReadProjectFilePrint(candidate);
-    const auto held = now.files.find(candidate);
-    if (stored != seenSingle_.files.end() && held != now.files.end() && held->second == stored->second) {
-      holder = candidate;
-      break;
-    }
-  }
-  ui_.ShowMessage(
-      holder.empty() ? GetUiText(kStoredCopyGoneTextId) : Format(GetUiText(kStoredCopyKeptTextId), ShownPath(holder)),
-      kMessageCaption, TProjectDocumentUi::TIcon::Warning);
-  return TProjectSaveResult::KeptLaterSave;
-}
-
 // A close that cannot wait ends the designer's changes: the user learns that
 // they are gone and where the project as it was saved is, instead of being
 // told that the designer keeps them.
@@ -274,7 +254,27 @@ std::string TProjectDocument::LostWithCloseText(const TProjectLocation& location
   if (names.usable && !splitLayout_ && root_ != nullptr &&
       ReadProjectFilePrint(names.baseFile).files == ProjectFilePrintOf(names.baseFile, DocumentText(root_.get())).files)
     return Format(GetUiText(kChangesHeldTextId), ShownPath(names.baseFile));
-  return LostChangesText(location);
+  return LostChangesText(location) + CompileCopyHeldText(names);
+}
+
+// The file that still holds what this run's last compile stored of the
+// changes, told after the words of a close that loses them (with a space in
+// front); empty when no file holds it. The project file keeps it for the
+// next opening; a backup only until the next save rotates the backups, the
+// split layout's copy until the next compile.
+std::string TProjectDocument::CompileCopyHeldText(const TProjectFileNames& names) const {
+  if (compileCopy_.file.empty()) return std::string();
+  const bool projectFile = !splitLayout_ && names.usable && compileCopy_.file == names.baseFile;
+  std::vector<std::string> candidates{compileCopy_.file};
+  if (projectFile) candidates.insert(candidates.end(), {names.baseFile + ".bak", names.baseFile + ".bak.big"});
+  for (const std::string& candidate : candidates) {
+    if (!HoldsText(candidate, compileCopy_.text)) continue;
+    const int textId = !projectFile                  ? kCopyForCompileTextId
+                       : candidate == names.baseFile ? kCopyInProjectFileTextId
+                                                     : kCopyInBackupTextId;
+    return " " + Format(GetUiText(textId), ShownPath(candidate));
+  }
+  return std::string();
 }
 
 // Changes lost are a failure of the close, told as a save at the close that
@@ -318,10 +318,11 @@ std::string TProjectDocument::LastSavedFile(const TProjectLocation& location) co
 // On the system's own platform a read-only file is not replaced: a save that
 // would replace one refuses before it writes anything. The files are those of
 // the layout: the single file, or "web.xml" and the files of its pages.
-std::string TProjectDocument::ReadOnlyRefusal(const TProjectFileNames& names) const {
+std::string TProjectDocument::ReadOnlyRefusal(const TProjectFileNames& names, bool atClose) const {
   if (!names.usable || root_ == nullptr || formatCode_ != kFormatCodeCurrent) return std::string();
-  const auto refusal = [](int whoTextId, const std::string& fileName) {
-    return Format(GetUiText(whoTextId), ShownPath(fileName)) + " " + GetUiText(kReadOnlyTextId);
+  const auto refusal = [atClose](int whoTextId, const std::string& fileName) {
+    return Format(GetUiText(whoTextId), ShownPath(fileName)) + " " +
+           GetUiText(atClose ? kReadOnlyAtCloseTextId : kReadOnlyTextId);
   };
   if (!splitLayout_)
     return IsReadOnlyFile(names.baseFile) ? refusal(kProjectFileTextId, names.baseFile) : std::string();
@@ -343,6 +344,7 @@ std::string TProjectDocument::WriteCompileCopy(const TProjectLocation& location,
   if (splitLayout_ || !named) {
     if (!WriteFileReplacing(copy, text.data(), text.size())) return GetUiText(kNotWrittenTextId);
     if (named) seenSingle_ = ProjectFilePrintOf(copy, text);
+    if (modified_) compileCopy_ = {copy, text};
     return std::string();
   }
   // Only the first copy of changes not saved keeps a backup: the file before
@@ -363,6 +365,7 @@ std::string TProjectDocument::WriteCompileCopy(const TProjectLocation& location,
     return GetUiText(kNotWrittenTextId);
   }
   seenSingle_ = commit.Print();
+  if (modified_) compileCopy_ = {copy, text};
   if (commit.Changed() && firstOfChanges) {
     ui_.Trace("MakeBackup - before the compile's copy");
     compileCopyUnsaved_ = true;
@@ -421,6 +424,14 @@ bool TProjectDocument::SaveFault(const TProjectFileCommit& commit) {
   changedElsewhere_ = commit.ChangedElsewhere();
   foundElsewhere_ = commit.Found();
   return false;
+}
+
+// The lock another run held for the whole wait is told without "try again":
+// the project closes, and with it the changes.
+std::string TProjectDocument::FaultAtClose(const TProjectFileNames& names) const {
+  if (names.usable && writeFault_ == ProjectSavedElsewhere(names.folder))
+    return Format(GetUiText(kSavedElsewhereAtCloseTextId), ShownPath(names.folder));
+  return writeFault_;
 }
 
 std::string TProjectDocument::DocumentText(TmyXmlNode* root) { return parser_.WriteNode(root, 0); }

@@ -115,16 +115,22 @@ TBuildAnswer AskSimpleMessage(int textId) {
 
 // The one-time question; true when it compiled. A settings file that cannot
 // take the answer does not hold the question back: it is asked, and comes
-// again at the next build, and the notice names the file.
+// again at the next build, and the notice names the file. A Yes whose
+// compile is refused (another run holds or changed the project, or the
+// project may not be compiled over: TCompileResult::refused) writes nothing,
+// the answer neither (the marker file, "Ask"): the question comes again.
 bool AskOnce(TIniFile& ini, const std::string& section, const std::string& base, std::uint32_t statusWindow) {
   if (!ini.ReadBool(section, kAskKey, true)) return false;
+  const std::string text = GetUiText(kTextAskCompile);
+  const bool yes = MessageBox(nullptr, text.c_str(), kProductName, MB_YESNO | MB_TOPMOST) == IDYES;
+  if (yes) {
+    CompileForBuild(statusWindow);
+    if (FormDesign1 != nullptr && FormDesign1->lastCompile.refused) return true;
+    CreateMarkerFile(base + kMarkerSuffix);
+  }
   // At most once per project, whatever the answer.
   WriteSettings([&] { ini.WriteBool(section, kAskKey, false); });
-  const std::string text = GetUiText(kTextAskCompile);
-  if (MessageBox(nullptr, text.c_str(), kProductName, MB_YESNO | MB_TOPMOST) != IDYES) return false;
-  CreateMarkerFile(base + kMarkerSuffix);
-  CompileForBuild(statusWindow);
-  return true;
+  return yes;
 }
 
 // The variables of the last compilation moved: recompile? True when it

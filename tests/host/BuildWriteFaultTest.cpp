@@ -158,12 +158,22 @@ TEST_F(BuildWriteFault, ABuildRefusedOverAnotherRunWritesNothing) {
     const char* name;
     TOther other;
     const char* said;
+    // Off: the build runs without the marker file, with the designer the
+    // host's opening shows (the one-time question: Yes, its default), or
+    // without it (`shown` off: the driver alone is refused, and the close has
+    // no designer).
+    bool marker = true;
+    bool shown = true;
   } rows[] = {
       {"saved after the designer read it", TOther::kSavesAfterTheRead,
        "since this run read or last saved the project, so this compile writes nothing"},
       {"holds the lock", TOther::kHoldsTheLock, "Another program is saving, compiling or opening the project"},
       {"saved between the compile and the driver", TOther::kSavesBeforeTheDriver,
        "changed after this build's compile wrote it"},
+      {"holds the lock, the designer asks once", TOther::kHoldsTheLock,
+       "Another program is saving, compiling or opening the project", false},
+      {"holds the lock, the driver alone runs", TOther::kHoldsTheLock,
+       "Another program is saving, compiling or opening the project", false, false},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -171,6 +181,7 @@ TEST_F(BuildWriteFault, ABuildRefusedOverAnotherRunWritesNothing) {
     fs::create_directories(Web() / "Import");
     std::ofstream(Web() / "Import/NOTES.HTM") << "<p>notes</p>";
     ASSERT_TRUE(BuildOnce().Succeeded()) << messages;
+    if (!row.marker) fs::remove(Web() / "Demo.auto");
     // The other run shows its designer, and its close records that and
     // where its window stood (moved from where this run's stands).
     writefault::TFiles theirs;
@@ -181,6 +192,8 @@ TEST_F(BuildWriteFault, ABuildRefusedOverAnotherRunWritesNothing) {
       std::string settings = testsupport::ReadFileText(Web() / "Demo.webx");
       ASSERT_NE(settings.find("\r\nLeft=0\r\n"), std::string::npos) << settings;
       settings.replace(settings.find("\r\nLeft=0\r\n"), 10, "\r\nLeft=40\r\n");
+      if (const std::size_t show = settings.find("Show=-1\r\n"); !row.shown && show != std::string::npos)
+        settings.erase(show, 9);
       std::ofstream(Web() / "Demo.webx", std::ios::binary) << settings;
     };
     // The files as the build finds them.
@@ -190,7 +203,7 @@ TEST_F(BuildWriteFault, ABuildRefusedOverAnotherRunWritesNothing) {
     };
     if (row.other == TOther::kHoldsTheLock) saveElsewhere();
     OpenEvents();
-    if (row.other != TOther::kSavesBeforeTheDriver) {
+    if (row.other != TOther::kSavesBeforeTheDriver && row.marker) {
       // The designer read the project, and its window was closed (hidden).
       OpenDesigner();
       for (int i = 0; i < Screen->FormCount(); ++i)

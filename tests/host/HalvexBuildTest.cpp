@@ -619,6 +619,149 @@ TEST_F(HalvexBuild, ChangesLostWithAReplaceDeclinedFailTheRun) {
   EXPECT_EQ(ReadText(copy / "Tarnwell/Demo.xml"), ReadText(theirs / "Tarnwell/Demo.xml"));
 }
 
+// A process that takes the lock file's lock, tells so through `ready` once it
+// holds it, and lets it go (and ends) when `go` is written.
+struct TLockHolder {
+  pid_t pid = -1;
+  int ready = -1, go = -1;
+  explicit TLockHolder(const std::string& lockFile) {
+    int up[2], down[2];
+    if (::pipe(up) != 0 || ::pipe(down) != 0) return;
+    pid = ::fork();
+    if (pid == 0) {
+      ::close(up[0]);
+      ::close(down[1]);
+      char byte = 0;
+      {
+        const TFolderLock lock(lockFile);
+        byte = lock.Held() ? 1 : 0;
+        if (::write(up[1], &byte, 1) != 1 || ::read(down[0], &byte, 1) < 0) byte = 0;
+      }
+      ::_exit(byte == 0 ? 1 : 0);
+    }
+    ::close(up[1]);
+    ::close(down[0]);
+    ready = up[0];
+    go = down[1];
+  }
+  // Waits until the process holds the lock; false when it could not take it.
+  bool Held() const {
+    char byte = 0;
+    return ready >= 0 && ::read(ready, &byte, 1) == 1 && byte == 1;
+  }
+  // A byte, not the end of the pipe, lets go: the processes forked since
+  // hold copies of its end.
+  ~TLockHolder() {
+    if (go >= 0 && ::write(go, "", 1) != 1) ADD_FAILURE() << "the lock holder was not told to let go";
+    for (const int fd : {ready, go})
+      if (fd >= 0) ::close(fd);
+    if (pid > 0) ::waitpid(pid, nullptr, 0);
+  }
+};
+
+// The runs in line for the lock of the project folder `web`.
+long LockQueue(const fs::path& web) {
+  return std::count_if(fs::directory_iterator(web), fs::directory_iterator(), [](const auto& entry) {
+    return entry.path().filename().string().starts_with(".~tarnwell~queue-");
+  });
+}
+
+// A designer run moves a page and compiles, which stores the change in the
+// project file; before its close saves, another program changes that file
+// (the run's locks are let through one at a time, the file changed once it
+// holds the compile's copy, while the run waits for its close's save). The
+// close asks, as every save does, and unless told Yes writes nothing and
+// fails the run, naming the file that holds the project as last saved and
+// the file that still holds the compile's copy, if any: never exit 0 while
+// the change is in no project file.
+TEST_F(HalvexBuild, AProjectFileChangedAfterTheCompileIsAskedAboutAndAChangeLostFailsTheRun) {
+  const auto write = [](const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+  };
+  const struct {
+    const char* name;
+    std::function<void(const fs::path& web, const std::string& stored)> change;
+    const char* answer;  // the --answer given; none: the default No
+    int status;
+    const char* lastSaved;  // the file named as holding the last save; none: the run saved
+    const char* copyIn;     // the file named as holding the compile's copy; none: none is
+  } rows[] = {
+      {"emptied", [&](const fs::path& web, const std::string&) { write(web / "Demo.xml", ""); }, nullptr, 1,
+       "Demo.xml.bak", nullptr},
+      {"damaged",
+       [&](const fs::path& web, const std::string& stored) { write(web / "Demo.xml", stored.substr(0, 900)); }, nullptr,
+       1, "Demo.xml.bak", nullptr},
+      {"its backup put back",
+       [](const fs::path& web, const std::string&) {
+         fs::copy_file(web / "Demo.xml.bak", web / "Demo.xml", fs::copy_options::overwrite_existing);
+       },
+       nullptr, 1, "Demo.xml", nullptr},
+      {"another run's save, its backup the compile's copy",
+       [&](const fs::path& web, const std::string&) {
+         fs::copy_file(web / "Demo.xml.bak", web / "Demo.xml.bak.big");
+         fs::rename(web / "Demo.xml", web / "Demo.xml.bak");
+         write(web / "Demo.xml", ReadText(DemoProjectFolder() + "/Tarnwell/Demo.xml"));
+       },
+       nullptr, 1, "Demo.xml", "Demo.xml.bak"},
+      {"emptied, replaced on Yes", [&](const fs::path& web, const std::string&) { write(web / "Demo.xml", ""); },
+       "'Replace the project files=yes'", 0, nullptr, nullptr},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const fs::path project = home_ + "/demo-changed", web = project / "Tarnwell";
+    fs::remove_all(project);
+    fs::copy(DemoProjectFolder(), project, fs::copy_options::recursive);
+    const std::string original = ReadText(web / "Demo.xml"), lockFile = (web / ".~tarnwell~lock").string();
+    const std::string output = home_ + "/changed.out";
+    auto holder = std::make_unique<TLockHolder>(lockFile);
+    ASSERT_TRUE(holder->Held());
+    FILE* run =
+        popen(("HALVEX_HOME='" + home_ + "' '" + TARNWELL_HALVEX_PATH + "' open '" + project.string() +
+               "' --command Tarnwell --click btnPageDown --click btnSave1 " +
+               (row.answer != nullptr ? std::string("--answer ") + row.answer : "") + " > '" + output + "' 2>&1")
+                  .c_str(),
+              "r");
+    std::string stored;
+    // The run waits for the lock: it is let through once, unless the
+    // project file holds the compile's copy, which is changed then.
+    while (WaitUntil([&] { return LockQueue(web) >= 1; })) {
+      if (const std::string now = ReadText(web / "Demo.xml"); now != original) {
+        stored = now;
+        row.change(web, stored);
+        holder.reset();
+        break;
+      }
+      auto next = std::make_unique<TLockHolder>(lockFile);
+      ASSERT_TRUE(WaitUntil([&] { return LockQueue(web) >= 2; }));
+      holder = std::move(next);  // the one before lets go
+      ASSERT_TRUE(holder->Held());
+    }
+    holder.reset();
+    const int status = pclose(run);
+    const std::string out = ReadText(output);
+    ASSERT_NE(stored, "") << out;
+    EXPECT_EQ(WEXITSTATUS(status), row.status) << out;
+    EXPECT_EQ(out.find("halvex open: closing the project failed: ") != std::string::npos, row.status != 0) << out;
+    EXPECT_NE(out.find("Replace the project files"), std::string::npos) << out;
+    if (row.lastSaved != nullptr)
+      EXPECT_NE(out.find("\"" + (web / row.lastSaved).string() + "\" holds the project as it was last saved"),
+                std::string::npos)
+          << out;
+    EXPECT_EQ(out.find("holds the project as this run's compile stored it") != std::string::npos, row.copyIn != nullptr)
+        << out;
+    if (row.copyIn != nullptr) {
+      EXPECT_NE(out.find("\"" + (web / row.copyIn).string() +
+                         "\" holds the project as this run's compile stored it, with the changes up to that "
+                         "compile, but it is a backup, which the next save of the project may replace"),
+                std::string::npos)
+          << out;
+      EXPECT_EQ(ReadText(web / row.copyIn), stored);
+    }
+    // What the run saved on Yes is the compile's copy: no change came since.
+    if (row.status == 0) EXPECT_EQ(ReadText(web / "Demo.xml"), stored);
+  }
+}
+
 // Ctrl+C (or SIGTERM) in the middle of a compile, of a build or of the
 // designer's save-and-compile button: the run pauses itself (the host's
 // HALVEX_PAUSE_AT_FILE) in the compile's copy of the import folder, at its

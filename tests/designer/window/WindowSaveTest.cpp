@@ -126,6 +126,12 @@ TEST_F(WindowSave, ASaveThatMayNotReplaceAFileSaysWhichAndWritesNothing) {
       "\" could not be read when the project was opened, so it is not overwritten. Move it away to save this project "
       "in its place, or repair it and open the project again.";
   constexpr const char* kReadOnly = "\" is read-only, so it is not overwritten. Make it writable to save this project.";
+  // A close that cannot wait: without the advice, which needs the designer open.
+  constexpr const char* kNotOverwrittenAtClose =
+      "\" could not be read when the project was opened, so it is not overwritten. The project closes now, so the "
+      "changes are lost";
+  constexpr const char* kReadOnlyAtClose =
+      "\" is read-only, so it is not overwritten. The project closes now, so the changes are lost";
   const struct {
     const char* name;
     bool split;
@@ -134,6 +140,7 @@ TEST_F(WindowSave, ASaveThatMayNotReplaceAFileSaysWhichAndWritesNothing) {
     const char* loaded;   // how the load's box ends; null: no box
     const char* who;      // the save's box starts so
     const char* why;
+    const char* atClose = nullptr;  // the close's words after the file's name; null: kNotOverwrittenAtClose
   } cases[] = {
       {"page cut in its start tag", true, "pages/OVERVIEW.XML", "<page caption=\"Overview\" name=\"OVERVIEW.",
        "Only the part before the damage was loaded.", "The page file \"", kNotOverwritten},
@@ -141,9 +148,11 @@ TEST_F(WindowSave, ASaveThatMayNotReplaceAFileSaysWhichAndWritesNothing) {
        kNotOverwritten},
       {"empty page file", true, "pages/OVERVIEW.XML", "", "The page was loaded empty.", "The page file \"",
        kNotOverwritten},
-      {"read-only single file", false, "Proj.xml", nullptr, nullptr, "The project file \"", kReadOnly},
-      {"read-only main file", true, "web.xml", nullptr, nullptr, "The project file \"", kReadOnly},
-      {"read-only page file", true, "pages/SETTINGS.XML", nullptr, nullptr, "The page file \"", kReadOnly},
+      {"read-only single file", false, "Proj.xml", nullptr, nullptr, "The project file \"", kReadOnly,
+       kReadOnlyAtClose},
+      {"read-only main file", true, "web.xml", nullptr, nullptr, "The project file \"", kReadOnly, kReadOnlyAtClose},
+      {"read-only page file", true, "pages/SETTINGS.XML", nullptr, nullptr, "The page file \"", kReadOnly,
+       kReadOnlyAtClose},
   };
   const std::filesystem::path web = folder.Path() / "Tarnwell";
   for (const auto& c : cases) {
@@ -180,6 +189,13 @@ TEST_F(WindowSave, ASaveThatMayNotReplaceAFileSaysWhichAndWritesNothing) {
     EXPECT_EQ(boxes.back().text, c.who + (web / c.file).string() + c.why);
     EXPECT_EQ(writefault::Snapshot(web, [](const std::string&) { return true; }), before);
     EXPECT_TRUE(d.btnSave2->Enabled());
+    // The host's close saves with its desktop and cannot wait.
+    d.SaveUnasked(TUnsavedChanges::LostWithClose);
+    boxes = MessageBoxLog();
+    EXPECT_TRUE(boxes.back().text.starts_with(c.who + (web / c.file).string() +
+                                              (c.atClose != nullptr ? c.atClose : kNotOverwrittenAtClose)))
+        << boxes.back().text;
+    EXPECT_EQ(writefault::Snapshot(web, [](const std::string&) { return true; }), before);
     std::filesystem::permissions(web / c.file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
   }
 }

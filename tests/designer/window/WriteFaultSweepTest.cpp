@@ -116,9 +116,10 @@ class WriteFaultSweep : public WindowTest {
     ASSERT_TRUE(designer->Document().Modified());
   }
   // The demo opened with a change that the Compile button stores in the
-  // project file; with `changedSince` a change after the compile too.
-  void CompileAChange(bool changedSince) {
-    PutDemo();
+  // project file (`split`: the split layout, in its copy for the compile);
+  // with `changedSince` a change after the compile too.
+  void CompileAChange(bool changedSince, bool split = false) {
+    split ? PutSplitDemo() : PutDemo();
     Open();
     MovePageUp();
     ClickButton(designer->btnSave1);
@@ -1172,41 +1173,60 @@ TEST_F(WriteFaultSweep, ASaveAsksBeforeItReplacesAnotherRunsSave) {
   }
 }
 
-// A's compile stores its change in the project file; B, opened after it,
-// adds a page and saves. A's close that cannot wait then has nothing of its
-// own to save: it asks nothing, writes nothing, fails nothing, and names the
-// file that holds what its compile stored. With a change since the compile,
-// that change is lost, and the project as last saved is B's.
-TEST_F(WriteFaultSweep, ACloseAfterItsCompileStoredTheChangesKeepsALaterSave) {
+// A's compile stores its change in the project file (the split layout: in
+// its copy for the compile); B, opened after it, adds a page and saves, which
+// moves that copy to the backup. A's close that cannot wait asks, as every
+// save does: on No it writes nothing and fails (an error), says the changes
+// are lost, names B's save as the last and the file that still holds what
+// A's compile stored, with what replaces it; on Yes A's project replaces B's
+// save, kept as the backup, and nothing fails.
+TEST_F(WriteFaultSweep, ACloseAfterItsCompileAsksBeforeItReplacesALaterSave) {
   const fs::path web = folder.Path() / "Tarnwell";
-  for (const bool changedSince : {false, true}) {
-    SCOPED_TRACE(changedSince ? "a change since the compile" : "no change since the compile");
-    ASSERT_NO_FATAL_FAILURE(CompileAChange(changedSince));
-    const std::string stored = ReadBytes(web / "Demo.xml");
-    std::unique_ptr<TFormDesign1> a = std::move(designer);
-    ASSERT_TRUE(AddPageAndSaveElsewhere());
-    const auto theirs = testsupport::ReadFileTree(web);
-    ASSERT_TRUE(theirs.at("Demo.xml.bak") == stored);
-    ClearMessageBoxLog();
-    bool canClose = true;
-    a->FCloseForced = true;
-    a->FormCloseQuery(nullptr, canClose);
-    EXPECT_TRUE(testsupport::ReadFileTree(web) == theirs);
-    EXPECT_EQ(BoxesWith("Replace the project files"), changedSince ? 1 : 0);
-    EXPECT_EQ(a->Document().Modified(), changedSince);
-    const std::vector<MessageBoxRecord> boxes = MessageBoxLog();
-    ASSERT_FALSE(boxes.empty());
-    const std::string said = boxes.back().text;
-    EXPECT_EQ((boxes.back().flags & MB_ICONMASK) == MB_ICONERROR, changedSince) << said;
-    // The file the words name holds what they say it holds.
-    const std::string named = (web / (changedSince ? "Demo.xml" : "Demo.xml.bak")).string();
-    EXPECT_EQ(said.find("changes are lost") != std::string::npos, changedSince) << said;
-    EXPECT_NE(said.find("\"" + named + "\" holds the project as " +
-                        (changedSince ? "it was last saved" : "this run's compile stored it")),
-              std::string::npos)
-        << said;
-    EXPECT_TRUE(ReadBytes(named) == (changedSince ? theirs.at("Demo.xml") : stored));
-  }
+  for (const bool split : {false, true})
+    for (const bool changedSince : {false, true})
+      for (const int answer : {IDNO, IDYES}) {
+        if (split && answer == IDYES) continue;
+        SCOPED_TRACE(std::string(split ? "split, " : "single file, ") +
+                     (changedSince ? "a change since the compile, " : "no change since the compile, ") +
+                     (answer == IDYES ? "Yes" : "No"));
+        ASSERT_NO_FATAL_FAILURE(CompileAChange(changedSince, split));
+        const std::string stored = ReadBytes(web / "Demo.xml");
+        std::unique_ptr<TFormDesign1> a = std::move(designer);
+        ASSERT_TRUE(AddPageAndSaveElsewhere());
+        const auto theirs = testsupport::ReadFileTree(web);
+        const std::string copy = split ? "Demo.xml" : "Demo.xml.bak", last = split ? "web.xml" : "Demo.xml";
+        ASSERT_TRUE(theirs.at(copy) == stored);
+        ClearMessageBoxLog();
+        Driver::AnswerMessageBox("Replace the project files", answer);
+        bool canClose = true;
+        a->FCloseForced = true;
+        a->FormCloseQuery(nullptr, canClose);
+        EXPECT_EQ(BoxesWith("Replace the project files"), 1);
+        EXPECT_EQ(a->Document().Modified(), answer != IDYES);
+        const std::vector<MessageBoxRecord> boxes = MessageBoxLog();
+        ASSERT_FALSE(boxes.empty());
+        const std::string said = boxes.back().text;
+        if (answer == IDYES) {
+          EXPECT_TRUE(ReadBytes(web / "Demo.xml.bak") == theirs.at("Demo.xml"));
+          EXPECT_TRUE(ReadBytes(web / "Demo.xml") == a->Document().Parser().WriteNode(a->Document().Root(), 0));
+          EXPECT_EQ(BoxesWith("changes are lost"), 0);
+          continue;
+        }
+        EXPECT_TRUE(testsupport::ReadFileTree(web) == theirs);
+        EXPECT_EQ(boxes.back().flags & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR)) << said;
+        EXPECT_NE(
+            said.find("changes are lost; \"" + (web / last).string() + "\" holds the project as it was last saved"),
+            std::string::npos)
+            << said;
+        // The file the words name as holding the compile's copy holds it.
+        EXPECT_NE(
+            said.find("\"" + (web / copy).string() + "\"" +
+                      (split ? ", the copy of the project that the compile reads," : "") +
+                      " holds the project as this run's compile stored it, with the changes up to that compile, " +
+                      (split ? "but the next compile replaces it" : "but it is a backup, which the next save")),
+            std::string::npos)
+            << said;
+      }
 }
 
 // A's compile stores its change in the project file; A's close that cannot
@@ -1258,6 +1278,17 @@ TEST_F(WriteFaultSweep, ACloseRefusedAfterItsCompileStoredTheChangesSaysWhereThe
     const std::string said = boxes.back().text;
     EXPECT_EQ(boxes.back().flags & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR)) << said;
     EXPECT_EQ(said.find("changes are lost") != std::string::npos, changedSince) << said;
+    // No advice to try again once the other program is done: the project closes.
+    EXPECT_NE(said.find("another program is saving, compiling or opening the project in " + web.string() +
+                        "/, so its files are left as they are. The project files on disk are as they were."),
+              std::string::npos)
+        << said;
+    // The change since the compile is lost; those before it are in the project file.
+    EXPECT_EQ(said.find("\"" + (web / "Demo.xml").string() +
+                        "\" holds the project as this run's compile stored it, with the changes up to that compile.") !=
+                  std::string::npos,
+              changedSince)
+        << said;
     const std::string named = changedSince ? "Demo.xml.bak" : "Demo.xml";
     EXPECT_NE(said.find("\"" + (web / named).string() + "\" holds the project as " +
                         (changedSince ? "it was last saved" : "this designer holds it, with the changes")),

@@ -64,8 +64,9 @@ TEST(FailedBuild, KeepsTheLastGoodOutputAndItsLogins) {
     const char* told = nullptr;  // what the designer's message box said
     const char* arguments = "";  // more arguments of the second build
     bool split = false;          // the copy is made split before the first build
-    // Project files the second run may make anew: with the folder gone, the
-    // marker file that the user's answer asks for and the designer's settings.
+    // Project files the second run makes anew: with the folder gone, the
+    // settings file that records the user's answer No (a Yes whose compile
+    // is refused writes nothing, neither the answer nor the marker file).
     std::vector<std::string> made = {};
     // A designer run between the change and the build: halvex open's
     // arguments after the project. The box is told there.
@@ -130,13 +131,10 @@ TEST(FailedBuild, KeepsTheLastGoodOutputAndItsLogins) {
        },
        "and neither do the records of its last compile, but the web output",
        "An empty new project was loaded instead. The web output"},
-      {"folder-removed",
-       [](const fs::path& file) { fs::remove_all(file.parent_path()); },
+      {"folder-removed", [](const fs::path& file) { fs::remove_all(file.parent_path()); },
        "holds the pages of an earlier project that asked for logins",
        "An empty new project was loaded instead. The web output",
-       " --command Tarnwell --answer 'compile web pages=yes'",
-       false,
-       {"folder-removed/Tarnwell/Demo.auto", "folder-removed/Tarnwell/Demo.webx"}},
+       " --command Tarnwell --answer 'compile web pages=yes'"},
       // The folder lost and a changed project saved in its place: the
       // earlier pages with a level are not the new project's, and neither the
       // save-and-compile nor (the compile with the project declined) the
@@ -148,7 +146,7 @@ TEST(FailedBuild, KeepsTheLastGoodOutputAndItsLogins) {
        "neither the designer nor a build compiles this project while they are there, also after a save",
        "",
        false,
-       {"folder-removed-saved/Tarnwell/Demo.auto", "folder-removed-saved/Tarnwell/Demo.webx"},
+       {},
        "--command Tarnwell --click btnAddGroup --click btnSave2"},
       {"folder-removed-saved-export",
        [](const fs::path& file) { fs::remove_all(file.parent_path()); },
