@@ -743,10 +743,11 @@ TEST_F(HalvexBuild, AProjectFileChangedAfterTheCompileIsAskedAboutAndAChangeLost
     EXPECT_EQ(WEXITSTATUS(status), row.status) << out;
     EXPECT_EQ(out.find("halvex open: closing the project failed: ") != std::string::npos, row.status != 0) << out;
     EXPECT_NE(out.find("Replace the project files"), std::string::npos) << out;
-    if (row.lastSaved != nullptr)
+    if (row.lastSaved != nullptr) {
       EXPECT_NE(out.find("\"" + (web / row.lastSaved).string() + "\" holds the project as it was last saved"),
                 std::string::npos)
           << out;
+    }
     EXPECT_EQ(out.find("holds the project as this run's compile stored it") != std::string::npos, row.copyIn != nullptr)
         << out;
     if (row.copyIn != nullptr) {
@@ -758,7 +759,9 @@ TEST_F(HalvexBuild, AProjectFileChangedAfterTheCompileIsAskedAboutAndAChangeLost
       EXPECT_EQ(ReadText(web / row.copyIn), stored);
     }
     // What the run saved on Yes is the compile's copy: no change came since.
-    if (row.status == 0) EXPECT_EQ(ReadText(web / "Demo.xml"), stored);
+    if (row.status == 0) {
+      EXPECT_EQ(ReadText(web / "Demo.xml"), stored);
+    }
   }
 }
 
