@@ -1,5 +1,7 @@
 #include "core/FileHelpers.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -7,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "base/Crc.h"
@@ -310,4 +313,11 @@ std::uint32_t FileCrc32(const std::string& fileName) {
     crc.Update(buf.data(), got);
   }
   return crc.Value();
+}
+
+std::string ReadFailureReason(int error, const std::string& path) {
+  struct stat st;
+  if (::stat(ToNativePath(path).c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+    return GetUiText(kNotAFileText);
+  return std::generic_category().message(error != 0 ? error : EIO);
 }

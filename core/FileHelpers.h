@@ -42,6 +42,11 @@ std::string SpeltAsOnDisk(const std::string& path);
 // in parentheses. Empty when the system has none.
 std::string LastErrorReason();
 
+// Why the file `path` could not be read, after a read failed with the
+// system's `error`: a pipe, socket or device in its place is told as no file
+// (the readers never open one), anything else with the system's text.
+std::string ReadFailureReason(int error, const std::string& path);
+
 // True for the name of a temporary file that this program's own writers make
 // beside the file they write, and rename over it once it is whole: "NAME" +
 // kWriterTempMark (FileIo.h) + letters, digits and '_' (WriteFileReplacing,

@@ -4,8 +4,6 @@
 // split layout are merged in from their files, and what older files lack is
 // repaired (Grid, unique ids, blanks in variable names, captions, images).
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <optional>
 #include <random>
@@ -45,7 +43,6 @@ constexpr int kBackupLoadedTextId = 7335;    // The backup "%s" was loaded inste
 constexpr int kTemplateLoadedTextId = 7336;  // An empty new project was loaded instead.
 constexpr int kPartLoadedTextId = 7337;      // Only the part before the damage was loaded.
 constexpr int kNoPageTextId = 7380;          // could not be read: it holds no page element.
-constexpr int kNotFileTextId = 7603;         // it is not a file
 constexpr int kPageEmptyTextId = 7381;       // The page was loaded empty.
 // ... could not be read when the project was opened, so it is not overwritten ...
 constexpr int kNotOverwrittenTextId = 7382;
@@ -77,15 +74,6 @@ constexpr const char* kProjectTemplate =
 
 // The system's words for an errno value ("Permission denied").
 std::string SystemReason(int error) { return std::generic_category().message(error != 0 ? error : EIO); }
-
-// Why the file could not be read: a pipe, socket or device in its place is
-// said to be no file (it is never opened), else the system's reason.
-std::string ReadFailureReason(int error, const std::string& fileName) {
-  struct stat st;
-  if (::stat(ToNativePath(fileName).c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
-    return GetUiText(kNotFileTextId);
-  return SystemReason(error);
-}
 
 bool CaseInsensitiveEqual(const std::string& a, const std::string& b) { return UpperCase(a) == UpperCase(b); }
 
