@@ -10,7 +10,6 @@
 #include <cinttypes>
 #include <cstdio>
 #include <optional>
-#include <system_error>
 
 #include "core/FileHelpers.h"
 #include "core/TraceLog.h"
