@@ -1,11 +1,15 @@
 #include "core/FileHelpers.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "base/Crc.h"
@@ -34,6 +38,8 @@ constexpr std::size_t kMaxMessageLength = 1024;
 constexpr int kPlcYearBase = 1900;
 // UI text of a failed copy: "[Tarnwell] - Cannot copy : ".
 constexpr int kCannotCopyText = 7077;
+// "it is not a file"
+constexpr int kNotAFileText = 7603;
 // "%s: the folder "%s" did not take the copy"
 constexpr int kFolderRefusedText = 7521;
 
@@ -146,7 +152,10 @@ CopySide CopyWithTimes(const std::string& source, const std::string& destination
 // source was read and the destination's folder refused the file, the reason
 // names that folder: the source is not what failed.
 void ReportCopyFailure(const std::string& source, const std::string& destination, CopySide side) {
-  std::string reason = LastErrorReason();
+  // A source that is no file (a pipe, a device: never opened) says so, not
+  // the system's "Invalid argument".
+  std::string reason =
+      side == CopySide::kSource && LastErrorErrno() == EINVAL ? GetUiText(kNotAFileText) : LastErrorReason();
   if (side == CopySide::kDestination) {
     const std::string folder = ExcludeTrailingBackslash(ExtractFilePath(destination));
     reason = Format(GetUiText(kFolderRefusedText), reason, ShownPath(SpeltAsOnDisk(folder)));
@@ -304,4 +313,11 @@ std::uint32_t FileCrc32(const std::string& fileName) {
     crc.Update(buf.data(), got);
   }
   return crc.Value();
+}
+
+std::string ReadFailureReason(int error, const std::string& path) {
+  struct stat st;
+  if (::stat(ToNativePath(path).c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+    return GetUiText(kNotAFileText);
+  return std::generic_category().message(error != 0 ? error : EIO);
 }

@@ -25,7 +25,9 @@ bool PathExists(const std::string& path);
 // message window (ReportHostMessage, HostEnvironment.h) as UI text 7077 with
 // the system's error text in parentheses, the source name as its source; when
 // the source was read and the destination's folder did not take the file, the
-// parentheses name that folder too (UI text 7521).
+// parentheses name that folder too (UI text 7521). A source that is no file
+// (a pipe, a socket, a device) is never opened, waited for or read: the copy
+// fails at once, its reason "it is not a file" (UI text 7603).
 int CopyFileKeepTime(const std::string& source, const std::string& destination, bool copyAlways);
 // The copy that always replaces: true when it succeeded.
 bool CopyFileKeepTime(const std::string& source, const std::string& destination);
@@ -39,6 +41,11 @@ std::string SpeltAsOnDisk(const std::string& path);
 // end (and cut to a length a message can carry): the reason a message gives
 // in parentheses. Empty when the system has none.
 std::string LastErrorReason();
+
+// Why the file `path` could not be read, after a read failed with the
+// system's `error`: a pipe, socket or device in its place is told as no file
+// (the readers never open one), anything else with the system's text.
+std::string ReadFailureReason(int error, const std::string& path);
 
 // True for the name of a temporary file that this program's own writers make
 // beside the file they write, and rename over it once it is whole: "NAME" +
@@ -70,7 +77,8 @@ bool DeletePathToRecycle(const std::string& paths, bool permanent);
 // Opens the file for writing, makes the seconds of its creation and last-write
 // times even (the odd second loses one second; fractions stay), writes them
 // back (last access unchanged) and returns the three times as they now are
-// (null pointers skip one). False when the file cannot be opened for writing.
+// (null pointers skip one). False when the file cannot be opened for writing;
+// a pipe or a device is never opened (CreateFileA), so its times stay.
 bool RoundFileTimesToFat(const std::string& fileName, FILETIME* creation, FILETIME* lastAccess, FILETIME* lastWrite);
 
 // A PLC file date (year - 1900, month, day, hour, minute, second) as a

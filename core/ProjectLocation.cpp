@@ -1,7 +1,10 @@
 #include "core/ProjectLocation.h"
 
+#include <vector>
+
 #include "core/ProjectPaths.h"
 #include "platform/win/Paths.h"
+#include "platform/win/ProjectShare.h"
 
 namespace {
 
@@ -45,4 +48,13 @@ TProjectFileNames SaveFileNames(const TProjectLocation& location) {
   const bool usable = location.hostAnswered && !location.hostProjectDir.empty() && GlobalDirUsable(location) &&
                       (!location.globalMode || !location.projectPath.empty());
   return NamesFrom(location, usable);
+}
+
+void ShareWithProjectFiles(const TProjectLocation& location) {
+  const TProjectFileNames names = LoadFileNames(location);
+  if (!names.usable) return;
+  const std::vector<std::string> models = {names.mainFile, names.baseFile};
+  ShareWithProject(names.folder, models);
+  if (!location.globalMode || location.hostProjectDir.empty()) return;
+  for (const char* folder : {"SendRoot\\", "Tarnwell\\"}) ShareWithProject(location.hostProjectDir + folder, models);
 }

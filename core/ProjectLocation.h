@@ -40,3 +40,11 @@ TProjectFileNames LoadFileNames(const TProjectLocation& location);
 // project folder (in global mode too), the shared folder's name being a plain
 // name in global mode.
 TProjectFileNames SaveFileNames(const TProjectLocation& location);
+
+// What the program creates in the project's folders from now on takes the
+// project file's mode and group (platform/win/ProjectShare.h): in the web
+// project's folder, and for a project shared through the host's global
+// folder also in the host project's "SendRoot\" (the compile's output) and
+// "Tarnwell\" (the settings and texts files), which then hold no project
+// file to take them from.
+void ShareWithProjectFiles(const TProjectLocation& location);

@@ -155,6 +155,7 @@ struct TProjectDocument::TReadAttempt {
 TProjectLoadResult TProjectDocument::LoadProject(const TProjectLocation& location, int rasterX, int rasterY) {
   ResetForLoad();
   const TProjectFileNames names = LoadFileNames(location);
+  ShareWithProjectFiles(location);
   // The files are read while no other run saves them (another run's lock, or
   // its save that runs where the lock file was deleted by hand, refuses the
   // load), and a save that a kill stopped is finished or undone first.
@@ -491,7 +492,7 @@ std::unique_ptr<TmyXmlNode> TProjectDocument::ReadParsedFile(const std::string& 
   std::unique_ptr<TmyXmlNode> root(read ? parser_.Parse() : nullptr);
   if (root == nullptr) {
     attempt.fault = TFault::CannotOpen;
-    attempt.reason = SystemReason(error);
+    attempt.reason = ReadFailureReason(error, fileName);
   } else if (parser_.errorWord != 0) {
     attempt.fault = TFault::Malformed;
     attempt.errorWord = parser_.errorWord;

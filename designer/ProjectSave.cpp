@@ -84,7 +84,7 @@ bool ReadsAsProject(const std::string& fileName) {
 // The system's error when the file is there, or may be, and cannot be
 // opened for reading; 0 when it opens or is missing (or cannot be there).
 int OpenFault(const std::string& fileName) {
-  const int fd = ::open(ToNativePath(fileName).c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenRegularFile(ToNativePath(fileName), O_RDONLY);
   const int error = fd < 0 ? errno : 0;
   if (fd >= 0) ::close(fd);
   return error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG ? 0 : error;

@@ -5,13 +5,14 @@
 #include <openssl/evp.h>
 
 #include <array>
-#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "core/PasswordScramble.h"
 #include "core/XmlNode.h"
 #include "generator/ProjectDescription.h"
 #include "generator/ProjectDescriptionSteps.h"
+#include "platform/win/FileIo.h"
 #include "platform/win/Paths.h"
 
 namespace {
@@ -78,9 +79,11 @@ void DigestUsers(TmyXmlNode* root) {
 
 std::vector<std::string> ReadMacLines(const std::string& path) {
   std::vector<std::string> lines;
-  std::ifstream in(ToNativePath(path), std::ios::binary);
+  std::string text;
+  if (!ReadWholeFile(path, text)) return lines;
+  std::istringstream in(text);
   std::string line;
-  while (in && std::getline(in, line)) {
+  while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.push_back(line);
   }

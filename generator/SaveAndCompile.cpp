@@ -117,6 +117,7 @@ TCompileResult TSaveAndCompile::Run() {
       refuse(refusal);
     // What a killed run left goes also when this run is refused.
     RemoveStrayTemporaryFiles(setup_.project, setup_.globalFolder);
+    ShareCompileOutput(setup_.project, setup_.globalFolder);
     // A project file that could not be read is not replaced by the copy.
     if (!setup_.overwriteRefusal.empty()) refuse(setup_.overwriteRefusal);
     // Nor is anything compiled from a project that another program saved

@@ -184,6 +184,9 @@ void RemoveLeftTemporaryFiles(const std::string& projectDir);
 // the shared folder), ending with a backslash; empty without a project
 // folder.
 std::string ProjectFilesFolder(const TCompileProject& project, const std::string& globalFolder);
+// What the compile creates takes the project file's mode and group, also in
+// global mode, where that file lies in the host's global folder.
+void ShareCompileOutput(const TCompileProject& project, const std::string& globalFolder);
 // Takes the lock of the project files' folder `folder` (ProjectLockFile)
 // into `lock`, for a run that reads the project's files and writes what
 // follows from them: saves of other runs wait until it is given back.

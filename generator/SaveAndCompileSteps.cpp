@@ -141,6 +141,10 @@ void RemoveLeftTemporaryFiles(const std::string& projectDir) {
   for (const char* folder : {"", "pages", "Images"}) RemoveOwnTemporaryFiles(webFolder + folder, false);
 }
 
+void ShareCompileOutput(const TCompileProject& project, const std::string& globalFolder) {
+  if (!project.projectDir.empty()) ShareWithProjectFiles(LocationOf(project, globalFolder));
+}
+
 std::string ProjectFilesFolder(const TCompileProject& project, const std::string& globalFolder) {
   if (project.projectDir.empty()) return std::string();
   const TProjectFileNames names = SaveFileNames(LocationOf(project, globalFolder));

@@ -1,10 +1,14 @@
 #include "grid/TransferStart.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cstring>
 #include <limits>
 
 #include "core/NameHelpers.h"
+#include "platform/win/FileIo.h"
 #include "platform/win/Paths.h"
 
 namespace {
@@ -19,8 +23,13 @@ void CopyPath(char (&target)[kPlcPathCapacity], const std::string& path) {
 bool PrepareUpload(TPostFile& upload, const std::string& localName, const std::string& plcPath, bool* doneFlag) {
   if (upload.state.load(std::memory_order_acquire) != 0) return false;
   upload.localName = localName;
-  std::FILE* file = std::fopen(ToNativePath(localName).c_str(), "rb");
-  if (file == nullptr) return false;
+  // A pipe or a device is no file to send: it is refused, never waited for.
+  const int fd = OpenRegularFile(ToNativePath(localName), O_RDONLY);
+  std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+  if (file == nullptr) {
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
   // Unbuffered: every block is read from the file as it is then, so a file
   // that shrank meanwhile gives a short read instead of stale bytes.
   std::setvbuf(file, nullptr, _IONBF, 0);

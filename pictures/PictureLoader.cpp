@@ -1,6 +1,10 @@
 #include "pictures/PictureLoader.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <exception>
 #include <memory>
 
@@ -13,6 +17,7 @@
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/win/FileIo.h"
 #include "platform/win/Paths.h"
 
 namespace {
@@ -93,6 +98,16 @@ void LoadWithDecoders(const std::string& fileName, TBitmap* target, TBitmap** ou
   Deliver(fileName, std::move(bitmap), target, outBitmap);
 }
 
+// False when the picture's path holds something other than a file (a pipe,
+// a device, a folder): the decoders would wait for the pipe's writer, or read
+// a device without end. The picture is then drawn as a missing one is; the
+// compile's copy of it names the file. The probe itself never waits.
+bool PictureIsAFile(const std::string& fileName) {
+  const int fd = OpenRegularFile(ToNativePath(fileName), O_RDONLY);
+  if (fd >= 0) ::close(fd);
+  return fd >= 0 || (errno != EINVAL && errno != EISDIR);
+}
+
 }  // namespace
 
 void SetPictureStatusHook(PictureStatusHook hook) { gStatusHook = std::move(hook); }
@@ -112,6 +127,7 @@ bool LoadPictureFile(const std::string& fileName, TBitmap* target, bool bypassCa
         return true;
       }
     }
+    if (!PictureIsAFile(fileName)) return false;
     const std::string ext = UpperExtension(fileName);
     if (ext == ".BMP") {
       auto bitmap = std::make_unique<TBitmap>();

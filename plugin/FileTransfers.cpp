@@ -1,14 +1,28 @@
 #include "plugin/FileTransfers.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 
+#include "platform/win/FileIo.h"
 #include "platform/win/Paths.h"
 #include "platform/win/WindowMessages.h"
 #include "plugin/FileRequests.h"
 
 namespace {
+
+// The local file a download writes, created or emptied; null when it cannot
+// be opened, and for a pipe or a device in its place, which is never waited
+// for (the loop's thread would hang on it).
+std::FILE* OpenDownloadTarget(const std::string& localName) {
+  const int fd = OpenRegularFile(ToNativePath(localName), O_WRONLY | O_CREAT | O_TRUNC);
+  std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+  if (file == nullptr && fd >= 0) ::close(fd);
+  return file;
+}
 
 constexpr int kBlocksPerStep = 5;
 constexpr std::uint32_t kOpenAnswerLength = 28;
@@ -165,7 +179,7 @@ void OpenSource(TRecvFile& download, CommSendFunction send) {
   }
   download.creationTime = created;
   download.writeTime = written;
-  if (!download.localName.empty()) download.localFile = std::fopen(ToNativePath(download.localName).c_str(), "wb");
+  if (!download.localName.empty()) download.localFile = OpenDownloadTarget(download.localName);
   download.failing = download.localFile == nullptr;
   SetDownloadState(download, download.localFile != nullptr ? kReadData : kCloseSource);
 }

@@ -1,20 +1,15 @@
 #include "project/ImageFileNames.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "core/FileHelpers.h"
 #include "core/XmlNode.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/win/FileIo.h"
 #include "platform/win/Paths.h"
 
 bool SameFileContent(const std::string& a, const std::string& b) {
-  std::ifstream first(ToNativePath(a), std::ios::binary);
-  std::ifstream second(ToNativePath(b), std::ios::binary);
-  if (!first || !second) return false;
-  std::istreambuf_iterator<char> end;
-  return std::equal(std::istreambuf_iterator<char>(first), end, std::istreambuf_iterator<char>(second), end);
+  std::string first, second;
+  return ReadWholeFile(a, first) && ReadWholeFile(b, second) && first == second;
 }
 
 void RenameImageFiles(const std::string& folder, std::vector<TImageRename>& renames, const TFileMove& move) {

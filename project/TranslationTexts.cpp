@@ -10,8 +10,8 @@
 #include <cinttypes>
 #include <cstdio>
 #include <optional>
-#include <system_error>
 
+#include "core/FileHelpers.h"
 #include "core/TraceLog.h"
 #include "core/UiText.h"
 #include "core/XmlNode.h"
@@ -350,7 +350,7 @@ bool ParseTextsFile(const std::string& fileName, TTextsFile& file, std::vector<s
       report.push_back(Format(GetUiText(kFileMissingId), ShownPath(fileName)));
       return false;
     }
-    file.unreadable = std::generic_category().message(error);
+    file.unreadable = ReadFailureReason(error, fileName);
     report.push_back(Format(GetUiText(kFileUnreadableId), ShownPath(fileName), file.unreadable));
     return false;
   }

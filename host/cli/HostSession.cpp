@@ -12,6 +12,7 @@
 #include <charconv>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -30,6 +31,7 @@
 #include "platform/vcl/Driver.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/FileFault.h"
 #include "platform/win/FileLock.h"
 #include "platform/win/Paths.h"
 #include "platform/win/RegistryStore.h"
@@ -726,6 +728,12 @@ int RunHostSession(const HalvexContext& context, const HostRunOptions& options, 
                    std::ostream& out, std::ostream& err) {
   SetClockMode(ClockMode::Real);
   StopSignalScope stopSignals(kStopNotice);
+  // With HALVEX_PAUSE_AT_FILE=TEXT the run stops itself (SIGSTOP) before it
+  // first creates, writes or moves a file whose path holds TEXT, and goes on
+  // once continued: the tests' way to a moment in the middle of a compile,
+  // where a signal from outside finds it.
+  if (const char* pause = std::getenv("HALVEX_PAUSE_AT_FILE"); pause != nullptr && *pause != '\0')
+    ArmFileOpStopAtPathForTests(pause);
   const HostAnswerScope answers(options.answers);
   HalvexHost host;
   if (int failed = PrepareHost(host, options, err); failed != kExitSuccess) return failed;

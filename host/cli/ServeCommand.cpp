@@ -122,6 +122,8 @@ int RunServe(const HalvexContext&, const std::vector<std::string>& args, std::os
                         {(absolute / "SendRoot").string(), VariablesDocument(absolute), false, ""});
     for (const std::string& skipped : server.Skipped())
       err << "halvex serve: " << skipped << " does not fit the PLC's file system and is not served\n";
+    for (const auto& [name, why] : server.Unread())
+      err << "halvex serve: " << name << " is not served: " << why << "\n";
     int bound = 0;
     try {
       bound = server.Start(port);

@@ -161,8 +161,7 @@ void TMemoryStream::LoadFromFile(const std::string& fileName) {
 TFileStream::TFileStream(const std::string& fileName, unsigned mode) : fileName_(fileName) {
   const std::string path = ToNativePath(fileName);
   if (mode == fmCreate || (mode & 0xFF00) == 0xFF00) {
-    if (FileOpFault(TFileOp::kCreate, path) == 0)
-      fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (FileOpFault(TFileOp::kCreate, path) == 0) fd_ = OpenRegularFile(path, O_RDWR | O_CREAT | O_TRUNC);
     if (fd_ < 0) throw EFCreateError("Cannot create file " + fileName);
   } else {
     int flags = O_RDONLY;
@@ -170,15 +169,8 @@ TFileStream::TFileStream(const std::string& fileName, unsigned mode) : fileName_
       flags = O_WRONLY;
     else if ((mode & 3) == fmOpenReadWrite)
       flags = O_RDWR;
-    if (flags == O_RDONLY || FileOpFault(TFileOp::kCreate, path) == 0) fd_ = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (flags == O_RDONLY || FileOpFault(TFileOp::kCreate, path) == 0) fd_ = OpenRegularFile(path, flags);
     if (fd_ < 0) throw EFOpenError("Cannot open file " + fileName);
-  }
-  struct stat st {};
-  if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd_);
-    fd_ = -1;
-    if (mode == fmCreate) throw EFCreateError("Cannot create file " + fileName);
-    throw EFOpenError("Cannot open file " + fileName);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <mutex>
+#include <utility>
 
 std::atomic<bool> gFileOpsCounted{false};
 
@@ -22,9 +23,12 @@ std::uint64_t gFaultAt = 0;
 std::vector<std::uint64_t> gFailing;  // more operations that fail
 int gFaultError = 0;
 std::uint64_t gCount = 0;
+std::string gStopAtPath;  // the path fragment of ArmFileOpStopAtPathForTests
 
 // Called with the lock held.
-void UpdateCounted() { gFileOpsCounted.store(gFaultArmed || gRecorder != nullptr, std::memory_order_relaxed); }
+void UpdateCounted() {
+  gFileOpsCounted.store(gFaultArmed || gRecorder != nullptr || !gStopAtPath.empty(), std::memory_order_relaxed);
+}
 
 // The native path of an open descriptor, as the system names it.
 std::string PathOfFd(int fd) {
@@ -81,6 +85,12 @@ void ArmFileOpFailuresForTests(std::initializer_list<std::uint64_t> ops, int err
   gFailing.assign(ops.begin(), ops.end());
 }
 
+void ArmFileOpStopAtPathForTests(std::string fragment) {
+  const std::lock_guard<std::mutex> lock(gLock);
+  gStopAtPath = std::move(fragment);
+  UpdateCounted();
+}
+
 void DisarmFileOpFaultForTests() noexcept {
   const std::lock_guard<std::mutex> lock(gLock);
   gFault = TFileOpFault::kNone;
@@ -104,6 +114,11 @@ std::uint64_t FileOpCountForTests() noexcept {
 int CountFileOp(TFileOp kind, std::string_view path, std::string_view target) {
   const std::lock_guard<std::mutex> lock(gLock);
   if (gRecorder != nullptr) gRecorder->push_back({kind, std::string(path), std::string(target)});
+  if (!gStopAtPath.empty() && path.find(gStopAtPath) != std::string_view::npos) {
+    gStopAtPath.clear();
+    UpdateCounted();
+    ::raise(SIGSTOP);
+  }
   // Armed with op 0 the fault is kNone, so a halt always has a first operation.
   const std::uint64_t n = ++gCount;
   const bool failing = std::find(gFailing.begin(), gFailing.end(), n) != gFailing.end();

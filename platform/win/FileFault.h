@@ -71,6 +71,11 @@ void ArmFileOpFaultForTests(TFileOpFault fault, std::uint64_t op, int error = 0)
 // Arms kFail at each of the operations `ops` (numbers as above): two faults
 // in one run, such as a step and then a step of its undo.
 void ArmFileOpFailuresForTests(std::initializer_list<std::uint64_t> ops, int error = 0);
+// Stops the process (SIGSTOP) before the first operation whose path holds
+// `fragment`, once, and goes on with it when the process is continued: a
+// run paused at a chosen file, for a test in another process to act on it
+// there (send a signal, change a file). Empty: none.
+void ArmFileOpStopAtPathForTests(std::string fragment);
 // Turns the count and the fault off (the recorder is kept).
 void DisarmFileOpFaultForTests() noexcept;
 

@@ -28,23 +28,45 @@ int NoTextIn(mode_t mode) {
 
 }  // namespace
 
+int OpenRegularFile(const std::string& native, int flags, mode_t mode) {
+  struct stat st;
+  // The type first, so that a pipe is never opened (its other end would take
+  // that for a reader or a writer); the open does not wait should one be put
+  // there meanwhile (a pipe opened for writing without a reader fails with
+  // ENXIO, as a socket does), and the check after it holds for what was
+  // opened. A new file's creation (O_EXCL) opens nothing that is there, and
+  // fails on it as it is (EEXIST).
+  const bool createsNew = (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL);
+  if (!createsNew && ::stat(native.c_str(), &st) == 0 && NoTextIn(st.st_mode) != 0) {
+    errno = NoTextIn(st.st_mode);
+    return -1;
+  }
+  const int fd = ::open(native.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
+  if (fd < 0) {
+    if (errno == ENXIO) errno = EINVAL;
+    return -1;
+  }
+  const int statError = ::fstat(fd, &st) != 0 ? errno : NoTextIn(st.st_mode);
+  const int fileFlags = statError == 0 ? ::fcntl(fd, F_GETFL) : -1;
+  if (statError != 0 || fileFlags < 0 || ::fcntl(fd, F_SETFL, fileFlags & ~O_NONBLOCK) != 0) {
+    const int error = statError != 0 ? statError : errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
 bool ReadWholeFile(const std::string& path, std::string& out) { return ReadWholeNativeFile(ToNativePath(path), out); }
 
 bool ReadWholeNativeFile(const std::string& native, std::string& out) {
-  struct stat st;
-  // The type first, so that a pipe is never opened (its writer would take
-  // that for a reader); the open does not wait should one be put there
-  // meanwhile, and the check after it holds for what was opened.
-  if (::stat(native.c_str(), &st) == 0 && NoTextIn(st.st_mode) != 0) {
-    errno = NoTextIn(st.st_mode);
-    return false;
-  }
-  int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = OpenRegularFile(native, O_RDONLY);
   if (fd < 0) return false;
-  const int statError = ::fstat(fd, &st) != 0 ? errno : NoTextIn(st.st_mode);
-  if (statError != 0) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    const int error = errno;
     ::close(fd);
-    errno = statError;
+    errno = error;
     return false;
   }
   std::string data;
@@ -151,7 +173,7 @@ bool FlushFile(const std::string& path) { return FlushNativeFile(ToNativePath(pa
 
 bool FlushNativeFile(const std::string& native) {
   if (FileOpFault(TFileOp::kFlush, native) != 0) return false;
-  const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenRegularFile(native, O_RDONLY);
   if (fd < 0) return false;
   const bool ok = ::fsync(fd) == 0;
   return (::close(fd) == 0) && ok;

@@ -2,6 +2,8 @@
 // Whole-file reads and safe whole-file writes at the file-system boundary.
 // Paths are system paths (see Paths.h).
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <span>
 #include <string>
@@ -33,6 +35,15 @@ std::string WriterTemporaryName(const std::string& name);
 bool FlushFile(const std::string& path);
 // The same for a native path, taken as it is.
 bool FlushNativeFile(const std::string& native);
+
+// Opens the file at the native path `native` as open(2) does with `flags`
+// (and `mode` for a file it creates), but only a regular file: a folder fails
+// with EISDIR; a pipe, a socket or a device with EINVAL, without waiting for
+// anything (a pipe seen as one is not opened at all, so that its other end
+// never takes this for a reader or a writer; one put there meanwhile is
+// opened without waiting, seen and closed). The descriptor is a blocking one,
+// as open(2) gives it; -1 with errno set on failure.
+int OpenRegularFile(const std::string& native, int flags, mode_t mode = 0666);
 
 // Reads the whole file into `out`. False (and `out` unchanged) when it cannot be
 // opened or read; errno tells why (EISDIR for a folder, EINVAL for a pipe, a

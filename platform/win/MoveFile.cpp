@@ -10,6 +10,7 @@
 
 #include "platform/win/FdWrite.h"
 #include "platform/win/FileFault.h"
+#include "platform/win/FileIo.h"
 #include "platform/win/Paths.h"
 #include "platform/win/SystemError.h"
 
@@ -43,7 +44,8 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 // Copies a regular file to a new file (never replacing one), with its mode
 // and times, then deletes the source. errno tells the failure.
 bool CopyAcrossDevices(const std::string& from, const std::string& to, const struct stat& st) {
-  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  // A pipe put in its place meanwhile is not waited for.
+  int in = OpenRegularFile(from, O_RDONLY);
   if (in < 0) return false;
   int out = FileOpFault(TFileOp::kCreate, to) != 0
                 ? -1

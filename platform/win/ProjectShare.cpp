@@ -19,7 +19,9 @@ struct TRule {
 };
 
 std::mutex gMutex;
-TRule gRule;
+// One rule a folder: the host project's folder, and for a project shared
+// through the host's global folder also that folder and the compile's output.
+std::vector<TRule> gRules;
 std::vector<TGroupNotKept> gNotKept;
 std::set<std::string> gNoted;
 
@@ -31,11 +33,24 @@ mode_t BitsFor(mode_t model, bool folder) {
   return bits | ((bits & 0444) >> 2);
 }
 
+// The rule of the innermost folder that holds `native`, or is it (a rule's
+// folder made anew takes its own rule); null outside every project folder.
+// Called with gMutex held.
+const TRule* RuleFor(const std::string& native) {
+  const TRule* found = nullptr;
+  for (const TRule& rule : gRules) {
+    const bool within = native.compare(0, rule.root.size(), rule.root) == 0 ||
+                        native.compare(0, std::string::npos, rule.root, 0, rule.root.size() - 1) == 0;
+    if (within && (found == nullptr || rule.root.size() > found->root.size())) found = &rule;
+  }
+  return found;
+}
+
 // Only what lies in the project is noted: a file of the host's own (its
 // registry) is shared with no one.
 void Note(const std::string& native, gid_t wanted, gid_t held, int error) {
   const std::lock_guard<std::mutex> lock(gMutex);
-  if (gRule.root.empty() || native.compare(0, gRule.root.size(), gRule.root) != 0) return;
+  if (RuleFor(native) == nullptr) return;
   if (gNoted.insert(native).second) gNotKept.push_back({native, wanted, held, error});
 }
 
@@ -52,22 +67,26 @@ std::vector<TGroupNotKept> StillThere(std::vector<TGroupNotKept> entries) {
 }  // namespace
 
 void ShareWithProject(const std::string& root, const std::vector<std::string>& models) {
-  TRule rule;
-  if (!root.empty()) {
-    rule.root = ToNativePath(root);
-    if (rule.root.back() != '/') rule.root += '/';
-    for (const std::string& model : models) rule.models.push_back(ToNativePath(model));
-  }
   const std::lock_guard<std::mutex> lock(gMutex);
-  gRule = std::move(rule);
+  if (root.empty()) {
+    gRules.clear();
+    return;
+  }
+  TRule rule;
+  rule.root = ToNativePath(root);
+  if (rule.root.back() != '/') rule.root += '/';
+  for (const std::string& model : models) rule.models.push_back(ToNativePath(model));
+  std::erase_if(gRules, [&](const TRule& held) { return held.root == rule.root; });
+  gRules.push_back(std::move(rule));
 }
 
 void ShareNewEntry(int fd, const std::string& native, bool folder) {
   std::vector<std::string> models;
   {
     const std::lock_guard<std::mutex> lock(gMutex);
-    if (gRule.root.empty() || native.compare(0, gRule.root.size(), gRule.root) != 0) return;
-    models = gRule.models;
+    const TRule* rule = RuleFor(native);
+    if (rule == nullptr) return;
+    models = rule->models;
   }
   for (const std::string& model : models) {
     struct stat st;

@@ -22,7 +22,9 @@
 
 // From now on, what the program creates below the folder `root` (a system
 // path) takes the mode and group of the first of `models` (system paths)
-// that is a file. An empty root ends the rule.
+// that is a file, in place of what an earlier call said for that folder.
+// Below folders of several calls, the innermost one's rule holds. An empty
+// root ends every rule.
 void ShareWithProject(const std::string& root, const std::vector<std::string>& models);
 
 // Gives the entry just created at the native path `native` (open as `fd`;

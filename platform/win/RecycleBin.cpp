@@ -15,6 +15,7 @@
 
 #include "platform/win/FdWrite.h"
 #include "platform/win/FileFault.h"
+#include "platform/win/FileIo.h"
 #include "platform/win/Folders.h"
 #include "platform/win/Paths.h"
 
@@ -59,7 +60,8 @@ bool RemoveTree(const std::string& path) {
 }
 
 bool CopyFileData(const std::string& from, const std::string& to, const struct stat& st) {
-  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  // A pipe put in its place meanwhile is not waited for.
+  int in = OpenRegularFile(from, O_RDONLY);
   if (in < 0) return false;
   int out = FileOpFault(TFileOp::kCreate, to) != 0
                 ? -1

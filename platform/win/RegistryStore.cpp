@@ -15,6 +15,7 @@
 
 #include "platform/win/FileIo.h"
 #include "platform/win/Folders.h"
+#include "platform/win/StopRequest.h"
 #include "platform/win/SystemError.h"
 
 namespace {
@@ -200,14 +201,26 @@ std::string Serialize(const KeyMap& keys) {
 }
 
 // Holds the store's lock file for one call: shared to read, exclusive to change.
+// The wait for another process's lock ends when a stop is asked of the
+// program (StopRequest.h: the signal breaks the wait), and none begins after
+// it: a change is then refused, not done unlocked; a read goes on (the writer
+// renames a whole new file into place, so a read sees the old or the new).
 class StoreLock {
  public:
   StoreLock(const std::string& path, bool exclusive) {
     std::size_t slash = path.find_last_of('/');
     if (exclusive && slash != std::string::npos && slash > 0) ForceDirectories(path.substr(0, slash));
     fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_ >= 0) ::flock(fd_, exclusive ? LOCK_EX : LOCK_SH);
+    // Once a stop is asked, a lock another process holds is not waited for.
+    const int op = exclusive ? LOCK_EX : LOCK_SH;
+    while (fd_ >= 0 && ::flock(fd_, op | (StopRequestSignal() != 0 ? LOCK_NB : 0)) != 0) {
+      if (errno == EINTR && StopRequestSignal() == 0) continue;
+      stopped_ = errno == EINTR || errno == EWOULDBLOCK;
+      break;
+    }
   }
+  // A stop ended the wait: the lock is not held.
+  bool Stopped() const { return stopped_; }
   ~StoreLock() {
     if (fd_ >= 0) ::close(fd_);  // closing releases the lock
   }
@@ -216,6 +229,7 @@ class StoreLock {
 
  private:
   int fd_ = -1;
+  bool stopped_ = false;
 };
 
 // Reads the store into `keys`; a missing file is an empty store. False, with
@@ -252,6 +266,7 @@ template <typename Change>
 bool Modify(Change change) {
   std::string path = RegistryStore::Path();
   StoreLock lock(path, true);
+  if (lock.Stopped()) return Failed(EINTR);
   KeyMap keys;
   if (!Load(path, keys)) return Failed(errno);
   bool write = false;
@@ -404,6 +419,7 @@ int ReadError() {
 int RewriteError() {
   const std::string path = RegistryStore::Path();
   StoreLock lock(path, true);
+  if (lock.Stopped()) return EINTR;
   KeyMap keys;
   if (!Load(path, keys)) return errno;
   std::string text;

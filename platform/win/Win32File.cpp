@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/win/FileFault.h"
+#include "platform/win/FileIo.h"
 #include "platform/win/Paths.h"
 #include "platform/win/ProjectShare.h"
 #include "platform/win/WriteFault.h"
@@ -39,7 +40,10 @@ void SetLastErrorForTransfer(int fd, int error) {
     SetLastErrorFromErrno(error);
 }
 
-int OpenNative(const std::string& native, int flags) { return ::open(native.c_str(), flags | O_CLOEXEC, 0666); }
+// Only a regular file opens (OpenRegularFile): a folder fails with EISDIR
+// (ERROR_ACCESS_DENIED), and a pipe, a socket or a device with EINVAL, never
+// waited for nor read without end.
+int OpenNative(const std::string& native, int flags) { return OpenRegularFile(native, flags, 0666); }
 
 }  // namespace
 
@@ -79,12 +83,6 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, 
   }
   if (fd < 0) {
     SetLastErrorForPath(errno, native);
-    return INVALID_HANDLE_VALUE;
-  }
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    SetLastError(ERROR_ACCESS_DENIED);
     return INVALID_HANDLE_VALUE;
   }
   // A file made here takes the project's mode and group (ProjectShare.h).

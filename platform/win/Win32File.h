@@ -55,7 +55,10 @@ inline constexpr DWORD FILE_END = 2;
 //   OPEN_EXISTING      open; ERROR_FILE_NOT_FOUND / ERROR_PATH_NOT_FOUND when missing
 //   OPEN_ALWAYS        open or create; last error ERROR_ALREADY_EXISTS when it existed
 //   TRUNCATE_EXISTING  open and empty (needs GENERIC_WRITE)
-// A folder cannot be opened (ERROR_ACCESS_DENIED). INVALID_HANDLE_VALUE on failure.
+// Only a regular file opens: a folder fails with ERROR_ACCESS_DENIED, and a
+// pipe, a socket or a device with ERROR_INVALID_PARAMETER (errno EINVAL), at
+// once: none is waited for or read without end (OpenRegularFile, FileIo.h).
+// INVALID_HANDLE_VALUE on failure.
 // Share mode, security attributes, flags and template are not used.
 HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES security, DWORD disposition,
                    DWORD flagsAndAttributes, HANDLE templateFile);

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -248,6 +249,12 @@ TEST_F(ProjectLoad, FallsBackToTheBackupAndThenToTheNewProjectWithOneMessage) {
       {"missing file and backup", "", "", TProjectSource::Template, "", {}},
       {"folder, backup", "/", "small.xml", TProjectSource::Backup, kCerpadla, {"(Is a directory). The backup \""}},
       {"folder", "/", "", TProjectSource::None, nullptr, {base + "\" could not be read: it cannot be opened (Is a"}},
+      {"pipe",
+       "|",
+       "",
+       TProjectSource::None,
+       nullptr,
+       {base + "\" could not be read: it cannot be opened (it is not a "}},
       {"cut, folder backup", "truncated.xml", "/", TProjectSource::None, nullptr, {"well-formed", bakFolder}},
       {"missing, folder backup", "", "/", TProjectSource::None, nullptr, {"\" does not exist. " + bakFolder}},
   };
@@ -256,7 +263,11 @@ TEST_F(ProjectLoad, FallsBackToTheBackupAndThenToTheNewProjectWithOneMessage) {
     for (const auto& [file, fixture] : {std::pair(baseFile, c.base), std::pair(bakFile, c.backup)}) {
       std::filesystem::remove_all(file);
       if (std::string(fixture) == "/") std::filesystem::create_directory(file);
-      if (*fixture != '\0' && *fixture != '/') host.Put(file.filename().string(), FixtureText(fixture));
+      if (std::string(fixture) == "|") {
+        ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+      }
+      if (*fixture != '\0' && *fixture != '/' && *fixture != '|')
+        host.Put(file.filename().string(), FixtureText(fixture));
     }
     TRecordingUi caseUi;
     TProjectDocument caseDocument(caseUi);

@@ -12,7 +12,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -767,9 +766,10 @@ TEST_F(HalvexBuild, AProjectFileChangedAfterTheCompileIsAskedAboutAndAChangeLost
 }
 
 // Ctrl+C (or SIGTERM) in the middle of a compile, of a build or of the
-// designer's save-and-compile button: a named pipe in the import folder holds
-// the compile in its copy of the import folder (the writes of the output have
-// begun) until the test has sent the signal. The run says that it stopped,
+// designer's save-and-compile button: the run pauses itself (the host's
+// HALVEX_PAUSE_AT_FILE) in the compile's copy of the import folder, at its
+// file HELD.TXT (the writes of the output have begun), until the test has
+// sent the signal. The run says that it stopped,
 // ends with 128 + the signal and leaves no temporary file; the next build's
 // tree is a clean build's. The signal also ends a wait for the loop's rounds.
 TEST_F(HalvexBuild, CtrlCStopsTheBuildWhichSaysSoAndTheNextBuildIsWhole) {
@@ -800,12 +800,11 @@ TEST_F(HalvexBuild, CtrlCStopsTheBuildWhichSaysSoAndTheNextBuildIsWhole) {
     for (const auto& entry : fs::recursive_directory_iterator(copy))
       if (entry.is_regular_file())
         fs::last_write_time(clean / fs::relative(entry.path(), copy), fs::last_write_time(entry.path()));
-    std::ofstream(clean / "Tarnwell/Import/HELD.TXT").close();
-    const fs::path pipe = copy / "Tarnwell/Import/HELD.TXT";
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const fs::path& project : {copy, clean}) std::ofstream(project / "Tarnwell/Import/HELD.TXT").close();
     const fs::path output = home_ + "/stop-" + row + ".out";
-    const std::string command = "HALVEX_HOME='" + home_ + "' exec '" + TARNWELL_HALVEX_PATH + "' " + c.verb + " '" +
-                                copy.string() + "'" + c.options + " > '" + output.string() + "' 2>&1";
+    const std::string pause = c.waitFor == nullptr ? "HALVEX_PAUSE_AT_FILE=HELD.TXT " : "";
+    const std::string command = pause + "HALVEX_HOME='" + home_ + "' exec '" + TARNWELL_HALVEX_PATH + "' " + c.verb +
+                                " '" + copy.string() + "'" + c.options + " > '" + output.string() + "' 2>&1";
     const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
     // Started as from a terminal, with the signals' default handling, also
     // when the tests run as a background job that has SIGINT ignored.
@@ -824,24 +823,18 @@ TEST_F(HalvexBuild, CtrlCStopsTheBuildWhichSaysSoAndTheNextBuildIsWhole) {
     int status = 0;
     bool ended = false;
     const auto hasEnded = [&] { return ended || (ended = waitpid(pid, &status, WNOHANG) == pid); };
-    // The compile opens the pipe for writing, closes it and opens it for
-    // reading, which holds it until a writer comes.
-    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
-    const bool reached = WaitUntil([&] {
-      if (c.waitFor != nullptr) return hasEnded() || ReadText(output).find(c.waitFor) != std::string::npos;
-      pollfd held{reader, POLLIN, 0};
-      return hasEnded() || (poll(&held, 1, 0) == 1 && (held.revents & POLLHUP) != 0);
-    });
-    kill(pid, c.signal);
-    close(reader);
-    // Its read of the pipe ends empty; a run that the signal ended has no
-    // reader left.
-    const bool released = WaitUntil([&] {
-      const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
-      if (writer >= 0) close(writer);
-      return writer >= 0 || hasEnded();
-    });
+    // The paused run stops itself; the signal waits for that, and comes when
+    // it goes on.
+    bool reached = false;
+    if (c.waitFor != nullptr) {
+      reached = WaitUntil([&] { return hasEnded() || ReadText(output).find(c.waitFor) != std::string::npos; });
+      kill(pid, c.signal);
+    } else {
+      reached = waitpid(pid, &status, WUNTRACED) == pid && WIFSTOPPED(status);
+      ended = !reached;
+      kill(pid, c.signal);
+      kill(pid, SIGCONT);
+    }
     if (!WaitUntil(hasEnded)) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
@@ -850,7 +843,6 @@ TEST_F(HalvexBuild, CtrlCStopsTheBuildWhichSaysSoAndTheNextBuildIsWhole) {
     const std::string out = ReadText(output);
     ASSERT_TRUE(reached) << "halvex never came to " << (c.waitFor != nullptr ? c.waitFor : "the held file") << "\n"
                          << out;
-    ASSERT_TRUE(released) << out;
     ASSERT_FALSE(WIFSIGNALED(status)) << "halvex was ended by signal " << WTERMSIG(status)
                                       << " instead of stopping at its next file\n"
                                       << out;
@@ -865,8 +857,6 @@ TEST_F(HalvexBuild, CtrlCStopsTheBuildWhichSaysSoAndTheNextBuildIsWhole) {
     }
     EXPECT_EQ(testsupport::WriterTemporaryFiles(copy), std::vector<std::string>{}) << out;
 
-    fs::remove(pipe);
-    std::ofstream(pipe).close();
     const ProgramRun again = Halvex("build '" + copy.string() + "'");
     EXPECT_EQ(again.status, 0) << again.out;
     ASSERT_EQ(Halvex("build '" + clean.string() + "'").status, 0);

@@ -1,6 +1,10 @@
 // The loader by extension, without a picture cache: each format into a target,
 // the alpha rule of PNG and GIF, the error box of a decoder failure and the
-// answers for unknown extensions and broken files.
+// answers for unknown extensions, broken files and a device in a picture's place.
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -148,6 +152,11 @@ TEST_F(PictureLoaderTest, OtherNamesLoadByContentOrAnswerFalse) {
 TEST_F(PictureLoaderTest, MissingOrBrokenFilesOfTheClassLibraryAnswerFalse) {
   WriteBytes(folder.Path("broken.bmp"), "BM garbage");
   WriteBytes(folder.Path("broken.jpg"), std::string("\xFF\xD8\xFF\xE0", 4) + "garbage");
+  // A device that reads zeros without end where a picture should be: never
+  // opened, so no decoder reads it (a root test makes the device itself).
+  const std::string zero = folder.Path("zero.png");
+  ASSERT_EQ(geteuid() == 0 ? mknod(zero.c_str(), S_IFCHR | 0644, makedev(1, 5)) : symlink("/dev/zero", zero.c_str()),
+            0);
   Screen->SetCursor(crHandPoint);
   TBitmap target;
   target.SetSize(5, 4);
@@ -155,6 +164,8 @@ TEST_F(PictureLoaderTest, MissingOrBrokenFilesOfTheClassLibraryAnswerFalse) {
   EXPECT_FALSE(LoadPictureFile(folder.Path("missing.jpg"), &target, false, nullptr));
   EXPECT_FALSE(LoadPictureFile(folder.Path("broken.bmp"), &target, false, nullptr));
   EXPECT_FALSE(LoadPictureFile(folder.Path("broken.jpg"), &target, false, nullptr));
+  EXPECT_FALSE(LoadPictureFile(zero, &target, false, nullptr));
+  EXPECT_EQ(MessageBoxLog().size(), 0u);
   // The target keeps what it had and the cursor comes back.
   EXPECT_EQ(target.Width(), 5);
   EXPECT_EQ(target.Height(), 4);

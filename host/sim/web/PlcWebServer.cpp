@@ -11,8 +11,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -20,6 +18,7 @@
 #include "host/sim/web/WebForm.h"
 #include "host/sim/web/WebIdentifier.h"
 #include "host/sim/web/WebValues.h"
+#include "platform/win/FileIo.h"
 
 namespace fs = std::filesystem;
 
@@ -97,11 +96,17 @@ std::string CookieValue(const httplib::Request& request, const std::string& name
   return {};
 }
 
+// The file's bytes; empty when it cannot be read or is no file (a pipe or a
+// device is never opened, ReadWholeNativeFile).
 std::string ReadNativeFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string text;
+  return ReadWholeNativeFile(path.string(), text) ? text : std::string();
+}
+
+// Why a file of the tree could not be read, in words.
+std::string UnreadReason(int error) {
+  if (error == EINVAL) return "it is not a file";
+  return std::strerror(error);
 }
 
 int CodePageOfEncoding(const std::string& encoding) {
@@ -198,7 +203,11 @@ void PlcWebServer::LoadTree() {
     if (fs::is_directory(path)) {
       added = files.AddFolder(target + "/");
     } else {
-      const std::string data = ReadNativeFile(path);
+      std::string data;
+      if (!ReadWholeNativeFile(path.string(), data)) {
+        unread_.emplace_back(relative, UnreadReason(errno));
+        continue;
+      }
       added = files.AddFile(target, std::vector<std::uint8_t>(data.begin(), data.end()), date, date);
     }
     if (!added) skipped_.push_back(relative);

@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "host/sim/HostProject.h"
@@ -53,7 +54,8 @@ inline constexpr std::size_t kPlcWebLogLines = 2000;
 class PlcWebServer {
  public:
   // Copies SendRoot/WWW into the PLC's file system under //WWW/ (files that
-  // do not fit it are listed in Skipped()) and reads SendRoot/PSW.TXT.
+  // do not fit it are listed in Skipped(), those that cannot be read, a pipe
+  // or a device never opened, in Unread()) and reads SendRoot/PSW.TXT.
   // Raises std::runtime_error when SendRoot/WWW is not a folder.
   PlcWebServer(SimulatedPlc& plc, const HostProject& project, const VariableTable& variables, PlcWebOptions options);
   ~PlcWebServer();
@@ -69,6 +71,8 @@ class PlcWebServer {
   void Stop();
 
   const std::vector<std::string>& Skipped() const { return skipped_; }
+  // Each file of the tree that could not be read: its name below WWW/ and why.
+  const std::vector<std::pair<std::string, std::string>>& Unread() const { return unread_; }
   // "METHOD PATH STATUS", the newest last (at most kPlcWebLogLines).
   std::vector<std::string> RequestLog() const;
   WebLogins& Logins() { return logins_; }
@@ -101,6 +105,7 @@ class PlcWebServer {
   PlcWebOptions options_;
   WebLogins logins_;
   std::vector<std::string> skipped_;
+  std::vector<std::pair<std::string, std::string>> unread_;
   std::unique_ptr<WebTrace> trace_;
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;

@@ -2,12 +2,14 @@
 
 #include <strings.h>
 
+#include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <sstream>
+#include <cstring>
+#include <stdexcept>
 
 #include "core/TextEncoding.h"
 #include "host/sim/web/XmlScan.h"
+#include "platform/win/FileIo.h"
 
 namespace {
 
@@ -24,20 +26,22 @@ bool TypeMatches(const PlcTypeShape& shape, const std::string& typeName) {
 WebVariableMap::WebVariableMap(const HostProject& project, const VariableTable& table,
                                const std::string& variablesDocument)
     : structs_(project.structs) {
-  std::ifstream file(variablesDocument);
-  if (file) {
-    std::stringstream text;
-    text << file.rdbuf();
-    const std::string all = text.str();
-    for (const XmlTag& tag : FindXmlTags(all, "Item")) {
-      const std::string_view element = std::string_view(all).substr(tag.position, tag.length);
-      const std::string tdi = XmlTagAttribute(element, "Tdi");
-      const auto variable = table.Resolve(DecodeHtmlEntities(XmlTagAttribute(element, "Name")));
-      std::uint32_t number = 0;
-      const auto [end, error] = std::from_chars(tdi.data(), tdi.data() + tdi.size(), number, 16);
-      if (tdi.empty() || error != std::errc() || end != tdi.data() + tdi.size() || !variable) continue;
-      AddMapped(number, *variable);
-    }
+  std::string all;
+  // A document that is not there maps nothing; one that is there but cannot
+  // be read (a pipe or a device is never opened) would map the values wrongly.
+  if (!variablesDocument.empty() && !ReadWholeNativeFile(variablesDocument, all) && errno != ENOENT) {
+    const int error = errno;
+    throw std::runtime_error("cannot read the variables document " + variablesDocument + " (" +
+                             (error == EINVAL ? std::string("it is not a file") : std::strerror(error)) + ")");
+  }
+  for (const XmlTag& tag : FindXmlTags(all, "Item")) {
+    const std::string_view element = std::string_view(all).substr(tag.position, tag.length);
+    const std::string tdi = XmlTagAttribute(element, "Tdi");
+    const auto variable = table.Resolve(DecodeHtmlEntities(XmlTagAttribute(element, "Name")));
+    std::uint32_t number = 0;
+    const auto [end, error] = std::from_chars(tdi.data(), tdi.data() + tdi.size(), number, 16);
+    if (tdi.empty() || error != std::errc() || end != tdi.data() + tdi.size() || !variable) continue;
+    AddMapped(number, *variable);
   }
   for (const std::string& name : table.Names()) {
     const auto variable = table.Resolve(name);

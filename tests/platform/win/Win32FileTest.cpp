@@ -1,8 +1,15 @@
 // The Win32 file calls: dispositions and their last errors, reading and
-// writing, positions, attributes and folders, on system paths.
+// writing, positions, attributes and folders, on system paths; a pipe or a
+// device in a file's place refused.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstring>
 #include <filesystem>
@@ -10,6 +17,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/win/FileIo.h"
 #include "platform/win/Win32File.h"
 
 namespace {
@@ -215,6 +223,53 @@ TEST_F(Win32FileTest, CopyKeepingTheTimes) {
   FILETIME copied;
   ASSERT_TRUE(GetPathFileTime(Path("Images\\logo.png"), nullptr, nullptr, &copied));
   EXPECT_EQ(FileTimeToUInt64(copied), 133595461840560001ull);
+}
+
+// A pipe or a device that reads without end (a link to the system's zero
+// device where a test may not make devices) in a file's place: every way of
+// opening it, and the whole-file read and the flush, refuse it at once as no
+// file, and it keeps its kind and its times. The test holds the pipe open at
+// both ends, so that an open that took it would not wait but succeed.
+TEST_F(Win32FileTest, APipeOrADeviceIsRefusedAtOnceAndKeepsItsTimes) {
+  const struct {
+    DWORD access;
+    DWORD disposition;
+  } opens[] = {{GENERIC_READ, OPEN_EXISTING},
+               {GENERIC_WRITE, OPEN_EXISTING},
+               {0, OPEN_EXISTING},
+               {GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS},
+               {GENERIC_WRITE, CREATE_ALWAYS},
+               {GENERIC_WRITE, TRUNCATE_EXISTING}};
+  for (const bool pipe : {true, false}) {
+    SCOPED_TRACE(pipe ? "pipe" : "device");
+    const fs::path special = dir_ / (pipe ? "pipe.txt" : "zero.txt");
+    ASSERT_EQ(pipe ? ::mkfifo(special.c_str(), 0644)
+                   : (::geteuid() == 0 ? ::mknod(special.c_str(), S_IFCHR | 0644, makedev(1, 5))
+                                       : ::symlink("/dev/zero", special.c_str())),
+              0);
+    const timespec odd[2] = {{1700000001, 700}, {1700000001, 700}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, special.c_str(), odd, AT_SYMLINK_NOFOLLOW), 0);
+    const int held = pipe ? ::open(special.c_str(), O_RDWR | O_CLOEXEC) : -1;
+    for (const auto& o : opens) {
+      SCOPED_TRACE(std::to_string(o.access) + " " + std::to_string(o.disposition));
+      const HANDLE h = Open(special.string(), o.access, o.disposition);
+      EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+      if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+      EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+      EXPECT_EQ(LastErrorErrno(), EINVAL);
+    }
+    std::string text = "kept";
+    EXPECT_FALSE(ReadWholeFile(special.string(), text));
+    EXPECT_EQ(errno, EINVAL);
+    EXPECT_EQ(text, "kept");
+    EXPECT_FALSE(FlushFile(special.string()));
+    if (held >= 0) ::close(held);
+    struct stat st {};
+    ASSERT_EQ(::lstat(special.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & S_IFMT, pipe ? S_IFIFO : (::geteuid() == 0 ? S_IFCHR : S_IFLNK));
+    EXPECT_EQ(st.st_mtim.tv_sec, 1700000001);
+    EXPECT_EQ(st.st_mtim.tv_nsec, 700);
+  }
 }
 
 }  // namespace

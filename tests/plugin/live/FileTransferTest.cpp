@@ -1,7 +1,10 @@
 // The upload and download machines of the communication-loop callback
 // against the simulated PLC, whole and with a PLC that misbehaves.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <cstdio>
@@ -236,6 +239,18 @@ TEST_F(FileTransfer, ARefusedOpenOrAnUncreatableTemporaryFileEndsFailed) {
   EXPECT_EQ(RunTransfers(), 2);
   EXPECT_EQ(gCommRecord.download.state.load(), 0);
   EXPECT_EQ(link_.plc.Files().OpenHandleCount(), 0u);
+
+  // A pipe at the temporary file's name is no file to write, never waited
+  // for (held open here at both ends, so that taking it would not wait).
+  const std::string pipe = folder_.Native("pipe.tmp");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  const int held = ::open(pipe.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_TRUE(StartDownload(gCommRecord.download, "//WWW/A.PNG", folder_.System("pipe.tmp"), 0, 0));
+  EXPECT_EQ(RunTransfers(), 2);
+  EXPECT_EQ(gCommRecord.download.state.load(), 0);
+  EXPECT_TRUE(gCommRecord.download.failing);
+  EXPECT_EQ(link_.plc.Files().OpenHandleCount(), 0u);
+  ::close(held);
 }
 
 TEST_F(FileTransfer, ANegativeReadResultAsksForTheBlockAgain) {

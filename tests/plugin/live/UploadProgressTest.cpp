@@ -2,7 +2,10 @@
 // Cancel and closing, and a whole upload that feeds it through the
 // communication-loop callback.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "PlcLink.h"
 #include "core/UiText.h"
@@ -178,6 +181,22 @@ TEST_F(UploadProgress, AWholeUploadClosesTheWindowAndAFailedOneStaysRed) {
     EXPECT_EQ(FormUploadProgress->lblProgress->Caption(), "(0B/700B) --:--");
     SavePicture("upload_failed");
   }
+}
+
+// A pipe or a device chosen as the file to send is no file: refused at once,
+// never waited for nor read without end.
+TEST_F(UploadProgress, APipeOrADeviceIsNoFileToSend) {
+  const std::string pipe = folder_.Native("pipe.bin"), zero = folder_.Native("zero.bin");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
+  // Held open at both ends, so that taking the pipe would not wait.
+  const int held = ::open(pipe.c_str(), O_RDWR | O_CLOEXEC);
+  bool done = false;
+  for (const char* name : {"pipe.bin", "zero.bin"}) {
+    EXPECT_FALSE(PrepareUpload(gCommRecord.upload, folder_.System(name), "//WWW/UPLOAD/X.BIN", &done)) << name;
+    EXPECT_EQ(gCommRecord.upload.localFile, nullptr) << name;
+  }
+  ::close(held);
 }
 
 }  // namespace

@@ -197,24 +197,32 @@ TEST_F(TranslationTexts, ExportSaysKeptOnlyOfTheFilesThatWereThere) {
   EXPECT_EQ(ReadBytes(Language("German_Texts.txt")), "old");
 }
 
-// A texts file that is there but cannot be read (a folder in its place)
-// makes the import an error that names it and why; the other language's
-// texts are imported all the same.
+// A texts file that is there but cannot be read (a folder or a pipe in its
+// place) makes the import an error that names it and why; the other
+// language's texts are imported all the same.
 TEST_F(TranslationTexts, ImportWithAFileThatCannotBeReadIsAnErrorNamingIt) {
   PutProject(Project(kCzechGerman, "<object caption=\"Temp\" X=\"2\" Y=\"2\" Uid=\"5\"><label /></object>\r\n"));
   OpenDesigner();
   PutTexts("Czech_Texts.txt", "    {Object 000 : 00000005}\r\n      {Caption0}" + kSensor + "\r\n");
-  std::filesystem::create_directory(Language("German_Texts.txt"));
-  Driver::AnswerMessageBox("could not be read", IDNO);
-  designer->ImportTexts1Click(nullptr);
-  EXPECT_EQ(ByUid("5")->GetAttr("caption"), kSensor);
-  const auto boxes = Driver::MessageBoxes();
-  ASSERT_FALSE(boxes.empty());
-  EXPECT_EQ(boxes.back().text, "These texts files could not be read, so their texts were not imported: \"" +
-                                   ShownName("German_Texts.txt") +
-                                   "\" (Is a directory). The texts of the other files have been imported. Do you "
-                                   "want to open report?");
-  EXPECT_EQ(boxes.back().flags & MB_ICONMASK, MB_ICONERROR);
+  for (const bool pipe : {false, true}) {
+    SCOPED_TRACE(pipe ? "pipe" : "folder");
+    std::filesystem::remove_all(Language("German_Texts.txt"));
+    if (pipe) {
+      ASSERT_EQ(mkfifo(Language("German_Texts.txt").c_str(), 0644), 0);
+    } else {
+      std::filesystem::create_directory(Language("German_Texts.txt"));
+    }
+    Driver::AnswerMessageBox("could not be read", IDNO);
+    designer->ImportTexts1Click(nullptr);
+    EXPECT_EQ(ByUid("5")->GetAttr("caption"), kSensor);
+    const auto boxes = Driver::MessageBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, "These texts files could not be read, so their texts were not imported: \"" +
+                                     ShownName("German_Texts.txt") + "\" (" +
+                                     (pipe ? "it is not a file" : "Is a directory") +
+                                     "). The texts of the other files have been imported. Do you want to open report?");
+    EXPECT_EQ(boxes.back().flags & MB_ICONMASK, MB_ICONERROR);
+  }
 }
 
 TEST_F(TranslationTexts, ImportSetsTextsReportsMissesAndMarksTheProjectModified) {

@@ -1,5 +1,9 @@
 // Streams: memory, file and resource streams, short transfers and errors.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <fstream>
 
@@ -107,6 +111,14 @@ TEST_F(FileStreams, CreateWriteOpenRead) {
   EXPECT_THROW(TFileStream(Path("missing.bin"), fmOpenRead), EFOpenError);
   EXPECT_THROW(TFileStream(Path("no/such/folder/x.bin"), fmCreate), EFCreateError);
   EXPECT_THROW(TFileStream(dir.string(), fmOpenRead), EFOpenError);  // a folder
+  // A pipe (held open here at both ends, so that taking it would not wait)
+  // is no file, for reading or writing, nor to be made anew.
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0644), 0);
+  const int held = ::open(Path("pipe").c_str(), O_RDWR | O_CLOEXEC);
+  EXPECT_THROW(TFileStream(Path("pipe"), fmOpenRead), EFOpenError);
+  EXPECT_THROW(TFileStream(Path("pipe"), fmOpenWrite), EFOpenError);
+  EXPECT_THROW(TFileStream(Path("pipe"), fmCreate), EFCreateError);
+  ::close(held);
   EXPECT_THROW(m.LoadFromFile(Path("missing.bin")), EFOpenError);
   EXPECT_EQ(Content(m), "01abZ");
 }

@@ -1,0 +1,278 @@
+// A pipe or an endless device where the program reads or copies a user's
+// file, driven through the real halvex: in the import folder, in place of a
+// picture a page uses, at the host's script copy VORN_VAR.JS, at a missing
+// picture's copy in the last compile's output, in the web tree that serve
+// loads and at the variables document it reads. Each run ends by itself with
+// the exit code it owes, names the file and says it is not a file; the special
+// file keeps its kind and its times, and the files beside it their bytes.
+// A SIGTERM ends a build that waits where a build still may (another run's
+// lock on the project folder, another process's lock on the registry) with
+// 128 + the signal.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/host/HostTestProject.h"
+#include "tests/host/ProgramRun.h"
+#include "tests/support/FileTree.h"
+#include "tests/support/TempFolder.h"
+
+#if defined(TARNWELL_HALVEX_PATH) && defined(TARNWELL_PLUGIN_PATH)
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where a row puts the special file, and what the run is asked to do.
+struct SpecialFileRow {
+  const char* place;           // below the row's folder: "demo/..." (the project) or "SCRIPTS/..."
+  const char* arguments;       // after "halvex"; "@" stands for the project
+  int status;                  // the exit code the run owes
+  const char* said;            // a part of its output; "@" stands for the row's folder
+  bool builtFirst = false;     // the project is built once before the special file is put there
+  const char* gone = nullptr;  // a file of the project removed first (a missing picture)
+  bool jsonMap = false;        // the start page asks for the JSON map (VORN_VAR.JS)
+  bool serves = false;         // the run serves until the test's SIGTERM once it says "serving "
+};
+
+const SpecialFileRow kRows[] = {
+    {"demo/Tarnwell/Import/HELD.TXT", "build @", 1,
+     "[@/demo/Tarnwell/Import/HELD.TXT] [Tarnwell] - Cannot copy :\xc2\xa0(it is not a file)\n"},
+    {"demo/Tarnwell/Images/pump_on.png", "build @", 1,
+     "[@/demo/Tarnwell/Images/pump_on.png] [Tarnwell] - Cannot copy :\xc2\xa0(it is not a file)\n"},
+    {"SCRIPTS/VORN_VAR.JS", "build @", 1,
+     "[@/bin/../SCRIPTS/VORN_VAR.JS] [Tarnwell] - Cannot copy :\xc2\xa0(it is not a file)\n", false, nullptr, true},
+    {"demo/SendRoot/WWW/IMAGES/pump_on.png", "open @ --command Tarnwell", 0,
+     "[@/demo/SendRoot/WWW/IMAGES/pump_on.png] [Tarnwell] - Cannot copy :\xc2\xa0(it is not a file)\n", true,
+     "demo/Tarnwell/Images/pump_on.png"},
+    {"demo/SendRoot/WWW/IMAGES/pump_on.png", "serve @ --port 0", 0,
+     "halvex serve: IMAGES/pump_on.png is not served: it is not a file\n", true, nullptr, false, true},
+    {"demo/Tarnwell/Demo_var.xml", "serve @ --port 0", 1,
+     "halvex serve: cannot read the variables document @/demo/Tarnwell/Demo_var.xml (it is not a file)\n", true},
+};
+
+std::string Replaced(std::string text, const std::string& folder) {
+  for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + folder.size()))
+    text.replace(at, 1, folder);
+  return text;
+}
+
+// Waits until `done` holds; false when it did not within two minutes: a
+// safety net, so that a run that hangs fails the test instead of ctest's limit.
+bool WaitUntil(const std::function<bool()>& done) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// A halvex run started in the background, its output (both streams) in a file.
+class HalvexRun {
+ public:
+  HalvexRun(const std::string& halvex, const std::string& home, const std::string& arguments, const std::string& output)
+      : output_(output) {
+    const std::string command =
+        "HALVEX_HOME='" + home + "' exec '" + halvex + "' " + arguments + " > '" + output + "' 2>&1";
+    const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+    // SIGTERM as from a terminal, whatever the test program was given.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGTERM);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    if (posix_spawnp(&pid_, "sh", nullptr, &attributes, const_cast<char* const*>(argv), environ) != 0) pid_ = 0;
+    posix_spawnattr_destroy(&attributes);
+  }
+  ~HalvexRun() {
+    if (pid_ != 0 && !Ended()) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status_, 0);
+    }
+  }
+  HalvexRun(const HalvexRun&) = delete;
+  HalvexRun& operator=(const HalvexRun&) = delete;
+
+  pid_t Pid() const { return pid_; }
+  bool Ended() { return ended_ || (ended_ = pid_ != 0 && waitpid(pid_, &status_, WNOHANG) == pid_); }
+  std::string Output() const { return testsupport::ReadFileText(output_); }
+  bool Says(const std::string& part) const { return Output().find(part) != std::string::npos; }
+  // The exit code once it ended (-1 for an end by a signal).
+  int Status() const { return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1; }
+
+ private:
+  std::string output_;
+  pid_t pid_ = 0;
+  int status_ = 0;
+  bool ended_ = false;
+};
+
+// The kind and times of an entry, as lstat gives them.
+struct EntryFacts {
+  mode_t type = 0;
+  timespec written{};
+  bool operator==(const EntryFacts& other) const {
+    return type == other.type && written.tv_sec == other.written.tv_sec && written.tv_nsec == other.written.tv_nsec;
+  }
+};
+
+EntryFacts FactsOf(const fs::path& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return {};
+  return {static_cast<mode_t>(st.st_mode & S_IFMT), st.st_mtim};
+}
+
+class SpecialFile : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    home_ = testsupport::MakeTempFolder("special-file-");
+    ASSERT_NE(home_, "");
+    ASSERT_EQ(
+        RunProgram("HALVEX_HOME='" + home_ + "' '" + TARNWELL_HALVEX_PATH + "' register '" + TARNWELL_PLUGIN_PATH + "'")
+            .status,
+        0);
+  }
+  static void TearDownTestSuite() { fs::remove_all(home_); }
+
+  // A row's folder: the demo as "demo", the host's program as "bin/halvex",
+  // so that its scripts folder is the row's "SCRIPTS".
+  static fs::path RowFolder(const std::string& name) {
+    const fs::path folder = fs::path(home_) / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder / "bin");
+    fs::create_directories(folder / "SCRIPTS");
+    fs::copy(DemoProjectFolder(), folder / "demo", fs::copy_options::recursive);
+    fs::create_directories(folder / "demo/Tarnwell/Import");
+    fs::copy_file(TARNWELL_HALVEX_PATH, folder / "bin/halvex");
+    return folder;
+  }
+
+  // A pipe, or a device that reads without end (the system's zero device's
+  // numbers; a link to it where a test may not make devices), at `path`,
+  // with an odd second as its time, which a rounding of its times would
+  // change.
+  static bool Plant(const fs::path& path, bool pipe) {
+    std::error_code ec;
+    fs::remove(path, ec);
+    const bool made = pipe ? mkfifo(path.c_str(), 0644) == 0
+                           : (geteuid() == 0 ? mknod(path.c_str(), S_IFCHR | 0644, makedev(1, 5)) == 0
+                                             : symlink("/dev/zero", path.c_str()) == 0);
+    const timespec times[2] = {{1700000001, 500}, {1700000001, 500}};
+    return made && utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
+  }
+
+  static std::string home_;
+};
+
+std::string SpecialFile::home_;
+
+TEST_F(SpecialFile, APipeOrADeviceIsRefusedNamedAndLeftAsItWas) {
+  for (const SpecialFileRow& row : kRows) {
+    for (const bool pipe : {true, false}) {
+      SCOPED_TRACE(std::string(row.arguments) + " with a " + (pipe ? "pipe" : "device") + " at " + row.place);
+      const fs::path folder = RowFolder("row" + std::to_string(&row - kRows) + (pipe ? "p" : "d"));
+      const std::string halvex = (folder / "bin/halvex").string();
+      const std::string project = (folder / "demo").string();
+      if (row.jsonMap) {
+        const fs::path file = folder / "demo/Tarnwell/Demo.xml";
+        std::string text = testsupport::ReadFileText(file);
+        const std::string page = "name=\"OVERVIEW.XML\"";
+        ASSERT_NE(text.find(page), std::string::npos);
+        text.replace(text.find(page), page.size(), page + " jsonmap=\"true\"");
+        std::ofstream(file, std::ios::binary) << text;
+      }
+      if (row.builtFirst) {
+        ASSERT_EQ(RunProgram("HALVEX_HOME='" + home_ + "' '" + halvex + "' build '" + project + "'").status, 0);
+      }
+      if (row.gone != nullptr) {
+        ASSERT_TRUE(fs::remove(folder / row.gone));
+      }
+      const fs::path special = folder / row.place;
+      ASSERT_TRUE(Plant(special, pipe));
+      const EntryFacts planted = FactsOf(special);
+      const auto beside = testsupport::ReadFileTree(special.parent_path());
+
+      HalvexRun run(halvex, home_, Replaced(row.arguments, "'" + project + "'"), (folder / "run.out").string());
+      ASSERT_NE(run.Pid(), 0);
+      ASSERT_TRUE(WaitUntil([&] { return run.Ended() || (row.serves && run.Says("serving ")); }))
+          << "the run did not end\n"
+          << run.Output();
+      if (row.serves) {
+        kill(run.Pid(), SIGTERM);
+        ASSERT_TRUE(WaitUntil([&] { return run.Ended(); })) << run.Output();
+      }
+      const std::string out = run.Output();
+      EXPECT_EQ(run.Status(), row.status) << out;
+      EXPECT_NE(out.find(Replaced(row.said, folder.string())), std::string::npos) << out;
+      EXPECT_EQ(out.find("bad_alloc"), std::string::npos) << out;
+      EXPECT_TRUE(FactsOf(special) == planted) << "the special file was replaced or its times changed";
+      EXPECT_EQ(testsupport::ChangedFiles(beside, testsupport::ReadFileTree(special.parent_path())),
+                std::vector<std::string>{});
+    }
+  }
+}
+
+// The run's pid among those that wait for a lock in the system's list.
+bool WaitsForALock(pid_t pid) {
+  std::ifstream locks("/proc/locks");
+  const std::string mark = " " + std::to_string(pid) + " ";
+  for (std::string line; std::getline(locks, line);)
+    if (line.find("->") != std::string::npos && line.find(mark) != std::string::npos) return true;
+  return false;
+}
+
+TEST_F(SpecialFile, ASigtermEndsABuildThatWaitsForALock) {
+  const fs::path folder = RowFolder("waits");
+  const std::string project = (folder / "demo").string();
+  const struct {
+    fs::path lockFile;
+    bool told;  // the run says that it waits
+  } cases[] = {
+      {folder / "demo/Tarnwell/.~tarnwell~lock", true},
+      {fs::path(home_) / "registry.lock", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lockFile.string());
+    const int lock = open(c.lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    const auto before = testsupport::ReadFileTree(folder / "demo");
+    HalvexRun run(TARNWELL_HALVEX_PATH, home_, "build '" + project + "'", (folder / "wait.out").string());
+    ASSERT_NE(run.Pid(), 0);
+    const bool waits =
+        WaitUntil([&] { return run.Ended() || (c.told ? run.Says("Waiting up to ") : WaitsForALock(run.Pid())); });
+    kill(run.Pid(), SIGTERM);
+    const bool ended = WaitUntil([&] { return run.Ended(); });
+    close(lock);
+    const std::string out = run.Output();
+    ASSERT_TRUE(waits) << out;
+    ASSERT_TRUE(ended) << "the SIGTERM did not end the build\n" << out;
+    EXPECT_EQ(run.Status(), 128 + SIGTERM) << out;
+    EXPECT_NE(out.find("halvex build: stopped by SIGTERM\n"), std::string::npos) << out;
+    EXPECT_EQ(testsupport::ChangedFiles(before, testsupport::ReadFileTree(folder / "demo")),
+              std::vector<std::string>{});
+  }
+}
+
+}  // namespace
+
+#endif
