@@ -10,11 +10,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "tests/host/HostTestProject.h"
 #include "tests/host/ProgramRun.h"
@@ -140,19 +138,13 @@ TEST_F(MisuseMessages, HalvexNamesWhatIsWrong) {
 TEST_F(MisuseMessages, ServeMakesNoHostHome) {
   Check(TARNWELL_HALVEX_PATH, {"serve @/project", 1, "halvex serve: no web tree in @/project/SendRoot/WWW"});
   EXPECT_FALSE(fs::exists(folder + "/home"));
-  // A tree that a build compiling no page left (its pictures' folder, no
-  // start page) is no more served than none: every request would fail. (A
-  // server that started anyway is ended by the time limit.)
+  // Nor a tree with no start page (a build that compiled none); the time
+  // limit ends a server that starts anyway.
   fs::create_directories(folder + "/project/SendRoot/WWW/IMAGES");
   std::ofstream(folder + "/project/SendRoot/WWW/IMAGES/logo.png") << "png";
-  const ProgramRun run = RunProgram("HALVEX_HOME='" + folder + "/home' timeout 60 '" + TARNWELL_HALVEX_PATH +
-                                    "' serve --port 0 '" + folder + "/project'");
-  EXPECT_EQ(run.status, 1) << run.out;
-  EXPECT_NE(
-      run.out.find(Expand("halvex serve: the web tree in @/project/SendRoot/WWW holds no page (no INDEX.XML): "
-                          "the last build compiled none; build the project first, with its web pages compiled\n")),
-      std::string::npos)
-      << run.out;
+  Check("timeout", {"60 '" TARNWELL_HALVEX_PATH "' serve --port 0 @/project", 1,
+                    "halvex serve: the web tree in @/project/SendRoot/WWW holds no page (no INDEX.XML): the last "
+                    "build compiled none; build the project first, with its web pages compiled\n"});
   EXPECT_FALSE(fs::exists(folder + "/home"));
 }
 
@@ -281,24 +273,20 @@ TEST_F(MisuseMessages, ARegistryThatCannotBeReadIsToldAndKept) {
   EXPECT_EQ(piped.status, 1) << piped.out;
   EXPECT_NE(piped.out.find("the registry " + registry + " cannot be read (it is not a file)"), std::string::npos)
       << piped.out;
-  // Whatever stands in the registry's place that is no file, a registration
-  // gives one remedy for it in one wording, and leaves it.
-  const auto loop = [&registry] { return fs::remove(registry) && (fs::create_symlink(registry, registry), true); };
-  for (const auto& [kind, make] : std::vector<std::pair<std::string, std::function<bool()>>>{
-           {"a pipe", [] { return true; }}, {"a loop of links", loop}}) {
-    SCOPED_TRACE(kind);
-    ASSERT_TRUE(make());
-    Check(TARNWELL_HALVEX_PATH,
-          {("register '" + library + "'").c_str(), 1,
-           ("halvex register: the registry @/home/registry cannot be written: @/home/registry is " + kind +
-            ", not a file: move it away, or set HALVEX_HOME to another folder\n")
-               .c_str()});
-  }
+  // Whatever no-file stands there, a registration gives one remedy in one
+  // wording, and leaves it.
+  const std::string registerIt = "register '" + library + "'",
+                    refused = "halvex register: the registry @/home/registry cannot be written: @/home/registry is ",
+                    remedy = ", not a file: move it away, or set HALVEX_HOME to another folder\n";
+  Check(TARNWELL_HALVEX_PATH, {registerIt.c_str(), 1, (refused + "a pipe" + remedy).c_str()});
+  ASSERT_TRUE(fs::remove(registry));
+  fs::create_symlink(registry, registry);
+  Check(TARNWELL_HALVEX_PATH, {registerIt.c_str(), 1, (refused + "a loop of links" + remedy).c_str()});
 }
 
-// Another user's lock file that this user may neither open nor delete (in
-// a folder with the sticky bit) refuses the build, which names its owner:
-// the one who can remove it. Root alone acts as another user.
+// Another user's lock file that this user may neither open nor delete (a
+// sticky folder) refuses the build, which names its owner. Root alone acts as
+// another user.
 TEST_F(MisuseMessages, AnotherUsersLockFileIsNamedWithItsOwner) {
   if (geteuid() != 0) GTEST_SKIP() << "only root acts as another user";
   Check(TARNWELL_HALVEX_PATH, {"register '" TARNWELL_PLUGIN_PATH "'", 0, "DllRegisterServer: S_OK"});
@@ -310,21 +298,16 @@ TEST_F(MisuseMessages, AnotherUsersLockFileIsNamedWithItsOwner) {
   testsupport::LetOtherUsersReach(folder);
   std::ofstream(folder + "/demo/Tarnwell/.~tarnwell~lock");
   fs::permissions(folder + "/demo/Tarnwell/.~tarnwell~lock", fs::perms::owner_read | fs::perms::owner_write);
-  const ProgramRun run = RunProgram("TARNWELL_LOCK_WAIT=1 HALVEX_HOME='" + folder +
-                                    "/home' setpriv --reuid=65534 --regid=65534 --clear-groups '" +
-                                    TARNWELL_HALVEX_PATH + "' build '" + folder + "/demo'");
-  EXPECT_EQ(run.status, 1) << run.out;
-  EXPECT_NE(run.out.find("The lock file " + folder +
-                         "/demo/Tarnwell/.~tarnwell~lock of the project folder cannot be used: Operation not "
-                         "permitted; the file belongs to the user root (uid 0)."),
-            std::string::npos)
-      << run.out;
+  Check("env", {"TARNWELL_LOCK_WAIT=1 setpriv --reuid=65534 --regid=65534 --clear-groups '" TARNWELL_HALVEX_PATH
+                "' build @/demo",
+                1,
+                "The lock file @/demo/Tarnwell/.~tarnwell~lock of the project folder cannot be used: Operation not "
+                "permitted; the file belongs to the user root (uid 0)."});
   EXPECT_FALSE(fs::exists(folder + "/demo/SendRoot"));
 }
 
-// A registered plug-in whose library is gone (a clone moved) is listed as
-// missing, and every run that would load it says so on standard error and
-// fails: its part of the work is not done.
+// A registered plug-in whose library is gone is listed as missing, and every
+// run that would load it says so and fails.
 TEST_F(MisuseMessages, ARegisteredPlugInWhoseLibraryIsGoneIsToldAndFailsTheRun) {
   const std::string library = folder + "/moved/libtarnwell.so";
   fs::create_directories(folder + "/moved");
@@ -334,17 +317,14 @@ TEST_F(MisuseMessages, ARegisteredPlugInWhoseLibraryIsGoneIsToldAndFailsTheRun) 
   const std::string gone = "the plug-in Tarnwell.TarnwellCoClass is not loaded: its library is not loaded (" + library +
                            ": cannot open shared object file: No such file or directory): register the library "
                            "where it lies now (halvex register LIB), which replaces this entry\n";
-  const std::string build = "halvex build: " + gone, open = "halvex open: " + gone;
-  const Misuse cases[] = {
-      {"plugins", 0,
-       "  library: @/moved/libtarnwell.so (missing: No such file or directory; halvex register LIB registers the "
-       "library where it lies now in its place)\n"},
-      {"build @/project", 1, build.c_str()},
-      {"build @/project", 1,
-       "\nbuild failed: a registered plug-in is not loaded, so its part of the build was not done\n"},
-      {"open @/project", 1, open.c_str()},
-  };
-  for (const Misuse& m : cases) Check(TARNWELL_HALVEX_PATH, m);
+  Check(TARNWELL_HALVEX_PATH, {"plugins", 0,
+                               "  library: @/moved/libtarnwell.so (missing: No such file or directory; halvex register "
+                               "LIB registers the library where it lies now in its place)\n"});
+  Check(TARNWELL_HALVEX_PATH, {"build @/project", 1, ("halvex build: " + gone).c_str()});
+  Check(TARNWELL_HALVEX_PATH,
+        {"build @/project", 1,
+         "\nbuild failed: a registered plug-in is not loaded, so its part of the build was not done\n"});
+  Check(TARNWELL_HALVEX_PATH, {"open @/project", 1, ("halvex open: " + gone).c_str()});
 }
 #endif
 

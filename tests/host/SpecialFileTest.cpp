@@ -1,13 +1,9 @@
-// A pipe or an endless device where the program reads or copies a user's
-// file, driven through the real halvex: in the import folder, in place of a
-// picture a page uses, at the host's script copy VORN_VAR.JS, at a missing
-// picture's copy in the last compile's output, in the web tree that serve
-// loads and at the variables document it reads. Each run ends by itself with
-// the exit code it owes, names the file and says it is not a file; the special
-// file keeps its kind and its times, and the files beside it their bytes.
-// A SIGTERM ends a build that waits where a build still may (another run's
-// lock on the project folder, another process's lock on the registry) with
-// 128 + the signal.
+// A pipe or an endless device where halvex reads or copies a user's file (the
+// import folder, a page's picture, the host's VORN_VAR.JS, a missing picture's
+// copy in the last output, the web tree and variables document serve reads):
+// each run ends by itself with its exit code, names the file and says it is not
+// a file; the special file keeps its kind and times, the files beside it their
+// bytes. A SIGTERM ends a build that waits for a lock with 128 + the signal.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -23,9 +19,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "tests/host/HostTestProject.h"
@@ -39,16 +35,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Where a row puts the special file, and what the run is asked to do.
 struct SpecialFileRow {
-  const char* place;           // below the row's folder: "demo/..." (the project) or "SCRIPTS/..."
-  const char* arguments;       // after "halvex"; "@" stands for the project
-  int status;                  // the exit code the run owes
-  const char* said;            // a part of its output; "@" stands for the row's folder
-  bool builtFirst = false;     // the project is built once before the special file is put there
-  const char* gone = nullptr;  // a file of the project removed first (a missing picture)
-  bool jsonMap = false;        // the start page asks for the JSON map (VORN_VAR.JS)
-  bool serves = false;         // the run serves until the test's SIGTERM once it says "serving "
+  const char* place;      // below the row's folder: "demo/..." (the project) or "SCRIPTS/..."
+  const char* arguments;  // "@" stands for the project
+  int status;
+  const char* said;  // "@" stands for the row's folder
+  bool builtFirst = false;
+  const char* gone = nullptr;  // removed before the run
+  bool jsonMap = false;        // the start page asks for VORN_VAR.JS
+  bool serves = false;         // SIGTERM once it says "serving "
 };
 
 const SpecialFileRow kRows[] = {
@@ -73,8 +68,7 @@ std::string Replaced(std::string text, const std::string& folder) {
   return text;
 }
 
-// Waits until `done` holds; false when it did not within two minutes: a
-// safety net, so that a run that hangs fails the test instead of ctest's limit.
+// False when `done` did not hold within two minutes, so that a hang fails the test.
 bool WaitUntil(const std::function<bool()>& done) {
   const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
   while (!done()) {
@@ -84,7 +78,8 @@ bool WaitUntil(const std::function<bool()>& done) {
   return true;
 }
 
-// A halvex run started in the background, its output (both streams) in a file.
+// A halvex run in the background, both streams in `output`, with SIGTERM's
+// default handling whatever the test program was given.
 class HalvexRun {
  public:
   HalvexRun(const std::string& halvex, const std::string& home, const std::string& arguments, const std::string& output)
@@ -92,7 +87,6 @@ class HalvexRun {
     const std::string command =
         "HALVEX_HOME='" + home + "' exec '" + halvex + "' " + arguments + " > '" + output + "' 2>&1";
     const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
-    // SIGTERM as from a terminal, whatever the test program was given.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
@@ -104,10 +98,7 @@ class HalvexRun {
     posix_spawnattr_destroy(&attributes);
   }
   ~HalvexRun() {
-    if (pid_ != 0 && !Ended()) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, &status_, 0);
-    }
+    if (pid_ != 0 && !Ended() && kill(pid_, SIGKILL) == 0) waitpid(pid_, &status_, 0);
   }
   HalvexRun(const HalvexRun&) = delete;
   HalvexRun& operator=(const HalvexRun&) = delete;
@@ -116,8 +107,13 @@ class HalvexRun {
   bool Ended() { return ended_ || (ended_ = pid_ != 0 && waitpid(pid_, &status_, WNOHANG) == pid_); }
   std::string Output() const { return testsupport::ReadFileText(output_); }
   bool Says(const std::string& part) const { return Output().find(part) != std::string::npos; }
-  // The exit code once it ended (-1 for an end by a signal).
   int Status() const { return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1; }
+  // Ends by itself, or by a SIGTERM once `reached` holds; false on a hang.
+  bool EndWhen(const std::function<bool()>& reached) {
+    const bool came = WaitUntil([&] { return Ended() || reached(); });
+    if (came && !Ended()) kill(pid_, SIGTERM);
+    return came && WaitUntil([&] { return Ended(); });
+  }
 
  private:
   std::string output_;
@@ -126,19 +122,11 @@ class HalvexRun {
   bool ended_ = false;
 };
 
-// The kind and times of an entry, as lstat gives them.
-struct EntryFacts {
-  mode_t type = 0;
-  timespec written{};
-  bool operator==(const EntryFacts& other) const {
-    return type == other.type && written.tv_sec == other.written.tv_sec && written.tv_nsec == other.written.tv_nsec;
-  }
-};
-
-EntryFacts FactsOf(const fs::path& path) {
+// An entry's kind and write time, as lstat gives them.
+std::tuple<mode_t, time_t, long> FactsOf(const fs::path& path) {
   struct stat st {};
   if (lstat(path.c_str(), &st) != 0) return {};
-  return {static_cast<mode_t>(st.st_mode & S_IFMT), st.st_mtim};
+  return {st.st_mode & S_IFMT, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
 }
 
 class SpecialFile : public ::testing::Test {
@@ -153,8 +141,7 @@ class SpecialFile : public ::testing::Test {
   }
   static void TearDownTestSuite() { fs::remove_all(home_); }
 
-  // A row's folder: the demo as "demo", the host's program as "bin/halvex",
-  // so that its scripts folder is the row's "SCRIPTS".
+  // The demo as "demo", the host's program as "bin/halvex", its scripts as "SCRIPTS".
   static fs::path RowFolder(const std::string& name) {
     const fs::path folder = fs::path(home_) / name;
     fs::remove_all(folder);
@@ -166,10 +153,8 @@ class SpecialFile : public ::testing::Test {
     return folder;
   }
 
-  // A pipe, or a device that reads without end (the system's zero device's
-  // numbers; a link to it where a test may not make devices), at `path`,
-  // with an odd second as its time, which a rounding of its times would
-  // change.
+  // A pipe, or the zero device (a link to it where a test may not make
+  // devices), with an odd second as its time, which a rounding would change.
   static bool Plant(const fs::path& path, bool pipe) {
     std::error_code ec;
     fs::remove(path, ec);
@@ -180,25 +165,21 @@ class SpecialFile : public ::testing::Test {
     return made && utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
   }
 
-  static std::string home_;
+  static inline std::string home_;
 };
-
-std::string SpecialFile::home_;
 
 TEST_F(SpecialFile, APipeOrADeviceIsRefusedNamedAndLeftAsItWas) {
   for (const SpecialFileRow& row : kRows) {
     for (const bool pipe : {true, false}) {
       SCOPED_TRACE(std::string(row.arguments) + " with a " + (pipe ? "pipe" : "device") + " at " + row.place);
       const fs::path folder = RowFolder("row" + std::to_string(&row - kRows) + (pipe ? "p" : "d"));
-      const std::string halvex = (folder / "bin/halvex").string();
-      const std::string project = (folder / "demo").string();
+      const std::string halvex = (folder / "bin/halvex").string(), project = (folder / "demo").string();
       if (row.jsonMap) {
         const fs::path file = folder / "demo/Tarnwell/Demo.xml";
         std::string text = testsupport::ReadFileText(file);
-        const std::string page = "name=\"OVERVIEW.XML\"";
-        ASSERT_NE(text.find(page), std::string::npos);
-        text.replace(text.find(page), page.size(), page + " jsonmap=\"true\"");
-        std::ofstream(file, std::ios::binary) << text;
+        const std::size_t at = text.find("name=\"OVERVIEW.XML\"");
+        ASSERT_NE(at, std::string::npos);
+        std::ofstream(file, std::ios::binary) << text.insert(at, "jsonmap=\"true\" ");
       }
       if (row.builtFirst) {
         ASSERT_EQ(RunProgram("HALVEX_HOME='" + home_ + "' '" + halvex + "' build '" + project + "'").status, 0);
@@ -208,23 +189,17 @@ TEST_F(SpecialFile, APipeOrADeviceIsRefusedNamedAndLeftAsItWas) {
       }
       const fs::path special = folder / row.place;
       ASSERT_TRUE(Plant(special, pipe));
-      const EntryFacts planted = FactsOf(special);
+      const auto planted = FactsOf(special);
       const auto beside = testsupport::ReadFileTree(special.parent_path());
 
       HalvexRun run(halvex, home_, Replaced(row.arguments, "'" + project + "'"), (folder / "run.out").string());
       ASSERT_NE(run.Pid(), 0);
-      ASSERT_TRUE(WaitUntil([&] { return run.Ended() || (row.serves && run.Says("serving ")); }))
-          << "the run did not end\n"
-          << run.Output();
-      if (row.serves) {
-        kill(run.Pid(), SIGTERM);
-        ASSERT_TRUE(WaitUntil([&] { return run.Ended(); })) << run.Output();
-      }
+      ASSERT_TRUE(run.EndWhen([&] { return row.serves && run.Says("serving "); })) << "hangs\n" << run.Output();
       const std::string out = run.Output();
       EXPECT_EQ(run.Status(), row.status) << out;
       EXPECT_NE(out.find(Replaced(row.said, folder.string())), std::string::npos) << out;
       EXPECT_EQ(out.find("bad_alloc"), std::string::npos) << out;
-      EXPECT_TRUE(FactsOf(special) == planted) << "the special file was replaced or its times changed";
+      EXPECT_EQ(FactsOf(special), planted) << "the special file was replaced or its times changed";
       EXPECT_EQ(testsupport::ChangedFiles(beside, testsupport::ReadFileTree(special.parent_path())),
                 std::vector<std::string>{});
     }
@@ -243,29 +218,20 @@ bool WaitsForALock(pid_t pid) {
 TEST_F(SpecialFile, ASigtermEndsABuildThatWaitsForALock) {
   const fs::path folder = RowFolder("waits");
   const std::string project = (folder / "demo").string();
-  const struct {
-    fs::path lockFile;
-    bool told;  // the run says that it waits
-  } cases[] = {
-      {folder / "demo/Tarnwell/.~tarnwell~lock", true},
-      {fs::path(home_) / "registry.lock", false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.lockFile.string());
-    const int lock = open(c.lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // The project folder's lock (the run says it waits), then the registry's.
+  for (const fs::path& lockFile : {folder / "demo/Tarnwell/.~tarnwell~lock", fs::path(home_) / "registry.lock"}) {
+    SCOPED_TRACE(lockFile.string());
+    const bool told = lockFile.filename() != "registry.lock";
+    const int lock = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_GE(lock, 0);
     ASSERT_EQ(flock(lock, LOCK_EX), 0);
     const auto before = testsupport::ReadFileTree(folder / "demo");
     HalvexRun run(TARNWELL_HALVEX_PATH, home_, "build '" + project + "'", (folder / "wait.out").string());
     ASSERT_NE(run.Pid(), 0);
-    const bool waits =
-        WaitUntil([&] { return run.Ended() || (c.told ? run.Says("Waiting up to ") : WaitsForALock(run.Pid())); });
-    kill(run.Pid(), SIGTERM);
-    const bool ended = WaitUntil([&] { return run.Ended(); });
+    const bool ended = run.EndWhen([&] { return told ? run.Says("Waiting up to ") : WaitsForALock(run.Pid()); });
     close(lock);
     const std::string out = run.Output();
-    ASSERT_TRUE(waits) << out;
-    ASSERT_TRUE(ended) << "the SIGTERM did not end the build\n" << out;
+    ASSERT_TRUE(ended) << "the build did not come to wait, or a SIGTERM did not end it\n" << out;
     EXPECT_EQ(run.Status(), 128 + SIGTERM) << out;
     EXPECT_NE(out.find("halvex build: stopped by SIGTERM\n"), std::string::npos) << out;
     EXPECT_EQ(testsupport::ChangedFiles(before, testsupport::ReadFileTree(folder / "demo")),
