@@ -84,32 +84,52 @@ std::string GroupName(gid_t group) {
 }
 
 // A build with the umask 022 of a project file of mode 0660 or 0640 in a group
-// other than the builder's: each file and folder it made (web files, their
-// folders, the password file) has that group and the file's bits (a folder
-// with search where it may be read).
+// other than the builder's, in the project's own folder or shared through the
+// host's global folder: each file and folder it made (web files, their
+// folders, the password file, the settings and the compile's records) has
+// that group and the file's bits (a folder with search where it may be read).
 TEST_F(ProjectSharing, WhatABuildMakesTakesTheProjectFilesGroupAndMode) {
   const gid_t group = ::getegid() != 4343 ? 4343 : 4242;
-  for (const auto& [file, folder] : {std::pair<mode_t, mode_t>{0660, 0770}, {0640, 0750}}) {
-    SCOPED_TRACE(std::to_string(file));
-    const fs::path copy = DemoCopy("share-" + std::to_string(file));
-    const fs::path project = copy / "Tarnwell/Demo.xml";
-    fs::remove_all(copy / "SendRoot");
-    fs::remove(copy / "Tarnwell/Demo.webx");
-    if (::chown(project.c_str(), static_cast<uid_t>(-1), group) != 0)
-      GTEST_SKIP() << "this user may not give the project file another group (" << ::strerror(errno) << ")";
-    ASSERT_EQ(::chmod(project.c_str(), file), 0);
-    const ProgramRun built = Halvex("build '" + copy.string() + "'", "umask 022; ");
-    ASSERT_EQ(built.status, 0) << built.out;
-    std::vector<fs::path> made{copy / "SendRoot", copy / "Tarnwell/Demo.webx"};
-    for (const auto& entry : fs::recursive_directory_iterator(copy / "SendRoot")) made.push_back(entry.path());
-    ASSERT_GT(made.size(), 10u);
-    for (const fs::path& path : made) {
-      struct stat st;
-      ASSERT_EQ(::lstat(path.c_str(), &st), 0) << path;
-      EXPECT_EQ(st.st_gid, group) << path;
-      EXPECT_EQ(st.st_mode & 0777, S_ISDIR(st.st_mode) ? folder : file) << path;
+  for (const bool global : {false, true}) {
+    for (const auto& [file, folder] : {std::pair<mode_t, mode_t>{0660, 0770}, {0640, 0750}}) {
+      const std::string name = "share-" + std::to_string(file) + (global ? "-global" : "");
+      SCOPED_TRACE(name);
+      const fs::path copy = DemoCopy(name);
+      // The demo's host project names "../Global" as the host's global folder.
+      const fs::path shared = fs::path(home_) / "Global" / name;
+      fs::path project = copy / "Tarnwell/Demo.xml";
+      fs::remove_all(copy / "SendRoot");
+      fs::remove(copy / "Tarnwell/Demo.webx");
+      if (global) {
+        fs::remove_all(shared);
+        fs::create_directories(shared);
+        fs::copy(copy / "Tarnwell/Images", shared / "Images", fs::copy_options::recursive);
+        fs::rename(project, shared / "Global.xml");
+        project = shared / "Global.xml";
+        std::ofstream(copy / "Tarnwell/Demo.webx") << "[Settings]\nShow=0\nGlobal=1\nGlobalDir=" << name << "\n";
+      }
+      if (::chown(project.c_str(), static_cast<uid_t>(-1), group) != 0)
+        GTEST_SKIP() << "this user may not give the project file another group (" << ::strerror(errno) << ")";
+      ASSERT_EQ(::chmod(project.c_str(), file), 0);
+      const auto before = testsupport::ReadFileTree(copy / "Tarnwell");
+      const auto sharedBefore = testsupport::ReadFileTree(shared);
+      const ProgramRun built = Halvex("build '" + copy.string() + "'", "umask 022; ");
+      ASSERT_EQ(built.status, 0) << built.out;
+      std::vector<fs::path> made{copy / "SendRoot"};
+      for (const auto& entry : fs::recursive_directory_iterator(copy / "SendRoot")) made.push_back(entry.path());
+      for (const auto& [root, was] : {std::pair{copy / "Tarnwell", &before}, std::pair{shared, &sharedBefore}}) {
+        for (const auto& [entry, bytes] : testsupport::ReadFileTree(root))
+          if (!was->contains(entry)) made.push_back(root / entry);
+      }
+      ASSERT_GT(made.size(), 10u);
+      for (const fs::path& path : made) {
+        struct stat st;
+        ASSERT_EQ(::lstat(path.c_str(), &st), 0) << path;
+        EXPECT_EQ(st.st_gid, group) << path;
+        EXPECT_EQ(st.st_mode & 0777, S_ISDIR(st.st_mode) ? folder : file) << path;
+      }
+      EXPECT_EQ(built.out.find("warning:"), std::string::npos) << built.out;
     }
-    EXPECT_EQ(built.out.find("warning:"), std::string::npos) << built.out;
   }
 }
 
