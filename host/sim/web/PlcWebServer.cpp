@@ -9,6 +9,7 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -261,7 +262,15 @@ int PlcWebServer::Start(int port) {
   }
   if (bound <= 0)
     throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + BindFailure(port));
-  thread_ = std::thread([this] { server_->listen_after_bind(); });
+  listenEnded_ = false;
+  thread_ = std::thread([this] {
+    server_->listen_after_bind();
+    listenEnded_ = true;
+  });
+  // The server counts as running only once its thread has entered the loop,
+  // and a stop before that does nothing: the loop would then wait for a
+  // client for ever and Stop's join with it. So Start returns once it runs.
+  while (!server_->is_running() && !listenEnded_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return bound;
 }
 

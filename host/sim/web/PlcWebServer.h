@@ -17,6 +17,7 @@
 //
 // See README.md beside this file for the details.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -109,6 +110,8 @@ class PlcWebServer {
   std::unique_ptr<WebTrace> trace_;
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
+  // Set once the listening thread's loop has returned (it may fail at once).
+  std::atomic<bool> listenEnded_{false};
   mutable std::mutex logMutex_;
   std::vector<std::string> log_;
   std::mutex uploadMutex_;

@@ -461,4 +461,16 @@ TEST_F(PlcWeb, StopEndsTheServerAndCanBeCalledAgain) {
   EXPECT_FALSE(late.Get("/INDEX.XML"));
 }
 
+// A stop that comes before the listening thread runs (a signal right after
+// "serving") ends the server too, instead of its thread waiting for a client.
+TEST_F(PlcWeb, AStopRightAfterTheStartEndsTheServer) {
+  Serve();
+  for (int round = 0; round < 20; ++round) {
+    server_ = std::make_unique<PlcWebServer>(plc_, project_, variables_,
+                                             PlcWebOptions{folder_.Native("SendRoot"), "", true, ""});
+    ASSERT_GT(server_->Start(0), 0);
+    server_->Stop();
+  }
+}
+
 }  // namespace
