@@ -135,7 +135,10 @@ class TProjectDocument {
   // project file, or its ".bak" while the project file holds a compile's
   // copy of changes not saved; empty when there is none. A file that this
   // user cannot open counts: it still holds what was saved there.
-  std::string LastSavedFile(const TProjectLocation& location) const;
+  // `olderBackup`, when no file holds the last save: the backup that holds a
+  // save from before it (else left empty).
+  std::string LastSavedFile(const TProjectLocation& location, std::string* olderBackup = nullptr) const;
+  void RecordSavedMainFile(const TProjectFilePrint& print, const std::string& file);
   // The words of a close that loses the changes: which file holds the
   // project as it was last saved, where that is known.
   std::string LostChangesText(const TProjectLocation& location) const;
@@ -333,6 +336,10 @@ class TProjectDocument {
   TProjectFilePrint seenSplit_;
   bool changedElsewhere_ = false;
   TProjectFilePrint foundElsewhere_;
+  // The project file ("web.xml" in the split layout) as this run knows it
+  // last saved: as the load read it, as the run's own save wrote it. None
+  // when the load took its backup or the built-in project.
+  std::optional<TStagedFile> savedMainFile_;
   TmyXmlNode* images_ = nullptr;
   TmyXmlNode* grid_ = nullptr;
   bool modified_ = false;

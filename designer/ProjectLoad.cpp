@@ -192,6 +192,7 @@ TProjectLoadResult TProjectDocument::LoadProject(const TProjectLocation& locatio
   const std::string fileName = splitLayout_ ? names.mainFile : names.baseFile;
   root_ = ReadWithFallbacks(fileName, result.source, result.failure);
   if (result.source == TProjectSource::Template) CheckForLostFile(location, fileName);
+  if (result.source == TProjectSource::BaseFile) RecordSavedMainFile(splitLayout_ ? seenSplit_ : seenSingle_, fileName);
   if (result.source == TProjectSource::BaseFile && !splitLayout_) CheckForLostMainFile(names);
   TmyXmlNode* web = Web();
   if (web == nullptr) {
@@ -226,6 +227,7 @@ void TProjectDocument::ResetForLoad() {
   modified_ = false;
   compileCopyUnsaved_ = false;
   compileCopy_ = {};
+  savedMainFile_.reset();
   readOnly_ = false;
   formatCode_ = kFormatCodeCurrent;
   splitLayout_ = false;

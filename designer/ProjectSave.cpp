@@ -43,7 +43,10 @@ constexpr int kCloseRefusedTextId = 7503;         // The designer stays open wit
 constexpr int kLostWithFileTextId = 7504;         // The project closes now, so the changes are lost; "%s" holds ...
 constexpr int kLostWithoutFileTextId = 7505;
 constexpr int kLostUnreadableTextId = 7622;  // ...; "%s" holds the project as it was last saved, though this user ...
-constexpr int kLostUnknownTextId = 7710;  // ...; beside "%s" lie the files of a save that did not finish, without ...
+constexpr int kLostUnknownTextId = 7710;
+// ...; no file holds the project as it was last saved: "%s" holds it as it was saved before that.
+constexpr int kLostOlderBackupTextId =
+    7757;  // ...; beside "%s" lie the files of a save that did not finish, without ...
 constexpr int kStConstantsNotWrittenTextId = 7594;  // The project is saved, but %s, so the PLC program ...
 constexpr int kNotRestoredTextId = 7560;  // The project could not be saved: %s, and its files could not all be put back
                                           // ...      // The project closes now, so the changes are lost; no file ...
@@ -297,10 +300,18 @@ std::string TProjectDocument::LostChangesText(const TProjectLocation& location) 
   const std::string file = splitLayout_ ? names.mainFile : names.baseFile;
   if (names.usable && UnjournaledSaveLeft(names.folder, file))
     return Format(GetUiText(kLostUnknownTextId), ShownPath(file));
-  return LostWithFileText(LastSavedFile(location));
+  std::string olderBackup;
+  const std::string saved = LastSavedFile(location, &olderBackup);
+  if (saved.empty() && !olderBackup.empty()) return Format(GetUiText(kLostOlderBackupTextId), ShownPath(olderBackup));
+  return LostWithFileText(saved);
 }
 
-std::string TProjectDocument::LastSavedFile(const TProjectLocation& location) const {
+void TProjectDocument::RecordSavedMainFile(const TProjectFilePrint& print, const std::string& file) {
+  const auto held = print.files.find(file);
+  if (held != print.files.end()) savedMainFile_ = held->second;
+}
+
+std::string TProjectDocument::LastSavedFile(const TProjectLocation& location, std::string* olderBackup) const {
   const TProjectFileNames names = SaveFileNames(location);
   if (!names.usable) return std::string();
   std::string file = splitLayout_ ? names.mainFile : names.baseFile;
@@ -310,8 +321,18 @@ std::string TProjectDocument::LastSavedFile(const TProjectLocation& location) co
   // A file that reads but holds no project (an empty one, say) is no saved
   // state; its backup may be, as the load found. One that this user cannot
   // open still holds what was saved there.
-  for (const std::string& candidate : {file, file + ".bak"})
-    if (ReadsAsProject(candidate) || OpenFault(candidate) != 0) return candidate;
+  // Its backup holds the last save only when it is what this run knew the
+  // file to hold (a compile's backup of it, say): else it holds a save from
+  // before, as after another program emptied a project file this run saved.
+  for (const std::string& candidate : {file, file + ".bak"}) {
+    if (!ReadsAsProject(candidate) && OpenFault(candidate) == 0) continue;
+    const auto print = ReadProjectFilePrint(candidate).files;
+    const auto held = print.find(candidate);
+    if (candidate == file || !savedMainFile_ || OpenFault(candidate) != 0 ||
+        (held != print.end() && held->second == *savedMainFile_))
+      return candidate;
+    if (olderBackup != nullptr) *olderBackup = candidate;
+  }
   return std::string();
 }
 
@@ -451,6 +472,7 @@ bool TProjectDocument::SaveSingle(const TProjectFileNames& names) {
   ui_.Trace("SaveToFile");
   if (!commit.Run()) return SaveFault(commit);
   seenSingle_ = commit.Print();
+  RecordSavedMainFile(seenSingle_, names.baseFile);
   if (!commit.Changed()) ui_.Trace("SaveToFile - the file holds the project already");
   RetireLeftoverBackup(names.mainFile);
   ui_.Trace("SaveToFile - End");
@@ -498,6 +520,7 @@ bool TProjectDocument::SaveSplit(const TProjectFileNames& names) {
   commit.SetExpected(seenSplit_);
   if (!commit.Run()) return SaveFault(commit);
   seenSplit_ = commit.Print();
+  RecordSavedMainFile(seenSplit_, names.mainFile);
   if (!commit.Changed()) ui_.Trace("SaveToFile - the files hold the project already");
   ui_.Trace("SaveToFile - End");
   return true;

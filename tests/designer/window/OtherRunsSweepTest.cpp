@@ -227,6 +227,33 @@ TEST_F(WriteFaultSweep, ACloseRefusedAfterItsCompileStoredTheChangesSaysWhereThe
   SetFolderLockWaitForTests(-1);
 }
 
+// In the split layout a compile writes only its copy, so "web.xml" holds the
+// last save; once another program empties it, its backup holds the save
+// before that, and a close that loses the changes names it as such.
+TEST_F(WriteFaultSweep, AnEmptiedProjectFilesBackupIsNamedAsTheSaveBeforeTheLast) {
+  const fs::path web = folder.Path() / "Tarnwell";
+  PutSplitDemo();
+  Open();
+  MovePageUp();
+  ClickButton(designer->btnSave2);
+  ASSERT_TRUE(fs::exists(web / "web.xml.bak"));
+  Open();
+  MovePageUp();
+  ClickButton(designer->btnSave1);
+  ASSERT_EQ(designer->lastCompile.outcome, TCompileOutcome::kCompiled);
+  folder.Write("Tarnwell/web.xml", "");
+  ClearMessageBoxLog();
+  bool canClose = true;
+  designer->FCloseForced = true;
+  designer->FormCloseQuery(nullptr, canClose);
+  ASSERT_FALSE(MessageBoxLog().empty());
+  const std::string said = MessageBoxLog().back().text;
+  EXPECT_NE(said.find("changes are lost; no file holds the project as it was last saved: \"" +
+                      (web / "web.xml.bak").string() + "\" holds it as it was saved before that."),
+            std::string::npos)
+      << said;
+}
+
 // Another program's change in "pages\" of a split project while a run has it
 // open: an entry that no page names (a file, a pipe, a folder; new, or there
 // at the opening) is no change, and goes into the run's next two page sets of
