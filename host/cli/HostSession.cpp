@@ -304,8 +304,14 @@ bool LoadLibrary(LoadedPlugin& p, HostMainWindow* window, const HalvexContext& c
   p.library = std::make_unique<PluginLibrary>();
   if (!p.library->Load(p.registration.library)) {
     out << "  not loaded: " << p.library->Error() << "\n";
-    p.failure = "its library is not loaded (" + p.library->Error() +
-                "): register the library where it lies now (halvex register LIB), which replaces this entry";
+    // A file that is there but no library the host can load (a broken
+    // build, say) needs another file, not another place.
+    std::error_code error;
+    const bool there = std::filesystem::is_regular_file(p.registration.library, error);
+    p.failure = "its library is not loaded (" + p.library->Error() + "): " +
+                (there ? "put a working build of it there, or register another (halvex register LIB)"
+                       : "register the library where it lies now (halvex register LIB)") +
+                ", which replaces this entry";
     return false;
   }
   // The library's start-up must not take the host's application state away.

@@ -111,8 +111,8 @@ int RunServe(const HalvexContext&, const std::vector<std::string>& args, std::os
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   const fs::path www = absolute / "SendRoot" / "WWW";
   if (fs::is_directory(www, error) && !HoldsStartPage(www)) {
-    err << "halvex serve: the web tree in " << www.string() << " holds no page (no " << kStartPage
-        << "): the last build compiled none; build the project first, with its web pages compiled\n";
+    err << "halvex serve: the web tree in " << www.string() << " holds no start page (no " << kStartPage
+        << "): build the project first, with its web pages compiled\n";
     return kExitFailure;
   }
   HalvexHost host;

@@ -143,8 +143,8 @@ TEST_F(MisuseMessages, ServeMakesNoHostHome) {
   fs::create_directories(folder + "/project/SendRoot/WWW/IMAGES");
   std::ofstream(folder + "/project/SendRoot/WWW/IMAGES/logo.png") << "png";
   Check("timeout", {"60 '" TARNWELL_HALVEX_PATH "' serve --port 0 @/project", 1,
-                    "halvex serve: the web tree in @/project/SendRoot/WWW holds no page (no INDEX.XML): the last "
-                    "build compiled none; build the project first, with its web pages compiled\n"});
+                    "halvex serve: the web tree in @/project/SendRoot/WWW holds no start page (no INDEX.XML): build "
+                    "the project first, with its web pages compiled\n"});
   EXPECT_FALSE(fs::exists(folder + "/home"));
 }
 
@@ -325,6 +325,12 @@ TEST_F(MisuseMessages, ARegisteredPlugInWhoseLibraryIsGoneIsToldAndFailsTheRun) 
         {"build @/project", 1,
          "\nbuild failed: a registered plug-in is not loaded, so its part of the build was not done\n"});
   Check(TARNWELL_HALVEX_PATH, {"open @/project", 1, ("halvex open: " + gone).c_str()});
+  // A file there that is no library is no matter of its place.
+  fs::create_directories(folder + "/moved");
+  std::ofstream(library) << "garbage";
+  Check(TARNWELL_HALVEX_PATH, {"build @/project", 1,
+                               "file too short): put a working build of it there, or register another (halvex "
+                               "register LIB), which replaces this entry\n"});
 }
 #endif
 
