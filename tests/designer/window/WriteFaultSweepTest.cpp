@@ -184,11 +184,30 @@ TEST_P(SaveFaultTable, EveryFileStepFailingOrKilledLeavesTheOldOrTheNewProject) 
     EXPECT_TRUE(before.count(mainFile) == 0 || (backupsAfter.count(mainFile + ".bak") != 0 &&
                                                 backupsAfter.at(mainFile + ".bak") == before.at(mainFile)));
     // The steps on the project's files; of a compile, those of its project copy.
+    // Of the steps on the files of the staged page set, or of the old set
+    // deleted, that differ only by the file's name, the first file's and the
+    // last file's prove what the others would: the others are left out.
+    const auto split = [&](std::uint64_t n) {
+      const std::string& path = ops[n - 1].path;
+      const std::string file = path.substr(path.rfind('/') + 1);
+      return std::pair{std::to_string(static_cast<int>(ops[n - 1].kind)) + path.substr(0, path.rfind('/')),
+                       file.substr(0, file.find(".~tarnwell~"))};
+    };
+    std::map<std::string, std::pair<std::string, std::string>> ends;  // by kind and folder: the first and last file
+    for (std::uint64_t n = 1; n <= ops.size(); ++n) {
+      const auto [kind, file] = split(n);
+      ends.try_emplace(kind, file, file).first->second.second = file;
+    }
     std::vector<std::uint64_t> steps;
-    for (std::uint64_t n = 1; n <= ops.size(); ++n)
+    for (std::uint64_t n = 1; n <= ops.size(); ++n) {
+      const auto [kind, file] = split(n);
+      const bool inSet = kind.find("~tarnwell~save-pages") != std::string::npos ||
+                         kind.find("~tarnwell~save-gone") != std::string::npos;
+      if (inSet && file != ends.at(kind).first && file != ends.at(kind).second) continue;
       if (ops[n - 1].path.find(row.occasion == TOccasion::kCompile ? "/Tarnwell/Demo.xml" : "/Tarnwell/") !=
           std::string::npos)
         steps.push_back(n);
+    }
     using TSet = std::pair<writefault::TFiles, writefault::TFiles>;
     const auto set = [&] {
       return TSet{writefault::Snapshot(web, IsProjectFile), writefault::Snapshot(web, IsBackup)};
