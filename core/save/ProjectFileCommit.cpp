@@ -97,7 +97,9 @@ using TPages = std::vector<std::pair<std::string, std::string>>;
 // The entries of "pages\": the files of pages, which a page of the new set or
 // of the project file on disk names (letter case aside, as the files are
 // found), and the user's own (notes, drafts), which no page names. A
-// temporary file of a writer is neither.
+// temporary file of a writer is neither. Of entries whose names differ in
+// letter case only, one is the page's file: the one of the new set's name,
+// else the first; the others are the user's, which the new set carries.
 struct TPageFolder {
   std::set<std::string> pageFiles;
   std::vector<std::string> userEntries;
@@ -106,12 +108,23 @@ struct TPageFolder {
 TPageFolder SortPageFolder(const TNames& n, const TPages& pages) {
   std::set<std::string> pageNames = PageNamesListedIn(n.file);
   for (const auto& page : pages) pageNames.insert(LowerCase(page.first));
+  const std::set<std::string> names = FileNamesIn(n.pages);
+  std::set<std::string> exact;  // the new set's names that an entry has as it is
+  for (const auto& page : pages)
+    if (names.count(page.first) != 0) exact.insert(LowerCase(page.first));
   TPageFolder folder;
-  for (const std::string& name : FileNamesIn(n.pages)) {
-    if (pageNames.count(LowerCase(name)) != 0)
+  std::set<std::string> taken;  // the pages whose file is found
+  for (const std::string& name : names) {
+    const std::string key = LowerCase(name);
+    const bool pageFile = pageNames.count(key) != 0 && taken.count(key) == 0 &&
+                          (exact.count(key) == 0 || std::any_of(pages.begin(), pages.end(),
+                                                                [&](const auto& page) { return page.first == name; }));
+    if (pageFile) {
       folder.pageFiles.insert(name);
-    else if (!IsOwnTemporaryFileName(name))
+      taken.insert(key);
+    } else if (!IsOwnTemporaryFileName(name)) {
       folder.userEntries.push_back(name);
+    }
   }
   return folder;
 }

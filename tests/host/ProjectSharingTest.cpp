@@ -61,9 +61,10 @@ TEST_F(ProjectSharing, AUsersFilesAmongThePagesKeepTheirOddNamesAndBytes) {
   const std::string open = "open '" + copy.string() + "' --command Tarnwell";
   ASSERT_EQ(Halvex(open + " --click btnPageDown --click btnSave2").status, 0);
   std::map<std::string, std::string> mine;
-  for (const char* name : {"a\\b.txt", "a\\", "line\nbreak.txt", "cr\r", "-n", "--help", " two  spaces .txt",
-                           "\xff\xfe.bin", "caf\xe9.txt", "~tarnwell~save-new", "web.xml.~tarnwell~save-journal",
-                           ".~tarnwell~save-pages", "note.~tarnwell~", "*?[].txt", "'quoted\""}) {
+  for (const char* name :
+       {"a\\b.txt", "a\\", "line\nbreak.txt", "cr\r", "-n", "--help", " two  spaces .txt", "\xff\xfe.bin",
+        "caf\xe9.txt", "~tarnwell~save-new", "web.xml.~tarnwell~save-journal", ".~tarnwell~save-pages",
+        "note.~tarnwell~", "*?[].txt", "'quoted\"", "overview.xml", "Diag.Xml"}) {
     mine[name] = "the user's own " + std::to_string(mine.size()) + std::string(1, '\0') + name;
     std::ofstream(copy / "Tarnwell/pages" / name, std::ios::binary) << mine[name];
   }
