@@ -22,6 +22,7 @@
 #include "platform/win/MoveFile.h"
 #include "platform/win/Paths.h"
 #include "platform/win/RecycleBin.h"
+#include "platform/win/StopRequest.h"
 #include "platform/win/Win32File.h"
 
 namespace {
@@ -29,7 +30,7 @@ namespace {
 constexpr std::uint64_t kTicksPerSecond = 10000000;
 // Bytes read from a file at a time, and written at most in one call.
 constexpr std::size_t kReadChunk = std::size_t{64} << 10;
-constexpr std::size_t kWriteChunk = std::size_t{1} << 30;
+constexpr std::size_t kCopyPiece = std::size_t{4} << 20;
 // Names tried for a temporary file before giving up.
 constexpr int kTempNameAttempts = 100;
 // The longest system message text a copy failure reports.
@@ -69,25 +70,29 @@ class HandleGuard {
   HANDLE handle_;
 };
 
-bool ReadAll(HANDLE h, std::string& data) {
-  std::vector<char> buf(kReadChunk);
-  for (;;) {
-    DWORD got = 0;
-    if (!ReadFile(h, buf.data(), static_cast<DWORD>(buf.size()), &got, nullptr)) return false;
-    if (got == 0) return true;
-    data.append(buf.data(), got);
-  }
-}
+// Which side of a copy failed: the source could not be read, or the
+// destination's folder did not take the file.
+enum class CopySide { kNone, kSource, kDestination };
 
-bool WriteAll(HANDLE h, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    DWORD chunk = static_cast<DWORD>(std::min(data.size() - done, kWriteChunk));
-    DWORD written = 0;
-    if (!WriteFile(h, data.data() + done, chunk, &written, nullptr)) return false;
-    done += written;
+// Copies what `in` holds to `out` a piece at a time, so that a file of any
+// size takes little memory and a stop asked for (a signal) ends a long copy
+// at the next piece, as an interrupted one. Which side failed, or none.
+CopySide CopyPieces(HANDLE in, HANDLE out) {
+  std::vector<char> piece(kCopyPiece);
+  for (;;) {
+    if (StopRequestSignal() != 0) {
+      SetLastErrorFromErrno(EINTR);
+      return CopySide::kSource;
+    }
+    DWORD got = 0;
+    if (!ReadFile(in, piece.data(), static_cast<DWORD>(piece.size()), &got, nullptr)) return CopySide::kSource;
+    if (got == 0) return CopySide::kNone;
+    for (DWORD done = 0; done < got;) {
+      DWORD written = 0;
+      if (!WriteFile(out, piece.data() + done, got - done, &written, nullptr)) return CopySide::kDestination;
+      done += written;
+    }
   }
-  return true;
 }
 
 // A temporary file beside the destination, created new; its name in `temp`.
@@ -107,10 +112,6 @@ bool PlaceFile(const std::string& temp, const std::string& destination, bool rep
   return RenameReplacing(temp.c_str(), destination.c_str()) != FALSE;
 }
 
-// Which side of a copy failed: the source could not be read, or the
-// destination's folder did not take the file.
-enum class CopySide { kNone, kSource, kDestination };
-
 CopySide CopyWithTimes(const std::string& source, const std::string& destination, bool replace) {
   FILETIME creation, lastAccess, lastWrite;
   bool rounded = RoundFileTimesToFat(source, &creation, &lastAccess, &lastWrite);
@@ -123,13 +124,12 @@ CopySide CopyWithTimes(const std::string& source, const std::string& destination
     creation = EvenSeconds(creation);
     lastWrite = EvenSeconds(lastWrite);
   }
-  std::string data;
-  if (!ReadAll(in.Get(), data)) return CopySide::kSource;
-  in.Close();
   std::string temp;
   HandleGuard out(CreateTempBeside(destination, temp));
   if (!out.Valid()) return CopySide::kDestination;
-  bool ok = WriteAll(out.Get(), data) && SetFileTime(out.Get(), &creation, nullptr, &lastWrite);
+  const CopySide copied = CopyPieces(in.Get(), out.Get());
+  in.Close();
+  bool ok = copied == CopySide::kNone && SetFileTime(out.Get(), &creation, nullptr, &lastWrite);
   TLastError error = SavedLastError();
   if (!out.Close() && ok) {
     ok = false;
@@ -145,7 +145,7 @@ CopySide CopyWithTimes(const std::string& source, const std::string& destination
   }
   DeleteFileA(temp.c_str());
   RestoreLastError(error);
-  return CopySide::kDestination;
+  return copied == CopySide::kSource ? CopySide::kSource : CopySide::kDestination;
 }
 
 // The copy's failure as a host message, the source as its source. When the
@@ -226,7 +226,8 @@ int CopyFileKeepTime(const std::string& source, const std::string& destination, 
   SetLastError(ERROR_SUCCESS);
   const CopySide failed = CopyWithTimes(source, destination, copyAlways);
   if (failed == CopySide::kNone) return 1;
-  ReportCopyFailure(source, destination, failed);
+  // A copy that a stop ended is told as the stop of the run, not file by file.
+  if (StopRequestSignal() == 0) ReportCopyFailure(source, destination, failed);
   return 0;
 }
 

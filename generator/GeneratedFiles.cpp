@@ -243,6 +243,8 @@ void TGeneratedFiles::StopWhenAsked() {
 }
 
 void TGeneratedFiles::ReportWriteFailure(const std::string& path) {
+  // A write or copy that a stop ended: the compile ends here, as stopped.
+  StopWhenAsked();
   state_.compileErrors |= kCompileErrorFile;
   const std::string shown = SpeltAsOnDisk(path);
   if (std::find(state_.failedFiles.begin(), state_.failedFiles.end(), shown) == state_.failedFiles.end())

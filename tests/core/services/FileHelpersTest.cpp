@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <ctime>
 #include <random>
 #include <regex>
@@ -19,6 +20,7 @@
 #include "platform/win/FileFault.h"
 #include "platform/win/RecycleBin.h"
 #include "platform/win/Resources.h"
+#include "platform/win/StopRequest.h"
 #include "platform/win/SystemError.h"
 #include "platform/win/WriteFault.h"
 #include "tests/core/services/ServicesTestSupport.h"
@@ -151,6 +153,14 @@ TEST_F(FileHelpersTest, ACopyThatStopsHalfWayLeavesTheOldDestinationWhole) {
   // With room on the disk the same copy goes through.
   EXPECT_EQ(CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\b.txt"), true), 1);
   EXPECT_EQ(dir.Read("w/b.txt"), fresh);
+  // A stop asked for (a signal) ends a copy before its next piece, as the
+  // run's stop, with no message of its own.
+  messages.clear();
+  RequestStop(SIGTERM);
+  EXPECT_EQ(CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\c.txt"), true), 0);
+  ClearStopRequest();
+  EXPECT_EQ(EntriesIn("w"), 2u);
+  EXPECT_TRUE(messages.empty());
 }
 
 // Each file operation of a copy failing in turn: the destination holds its old
