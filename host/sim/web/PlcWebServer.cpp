@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
 
@@ -192,7 +193,8 @@ void PlcWebServer::LoadTree() {
   for (const auto& entry : fs::recursive_directory_iterator(www)) entries.push_back(entry.path());
   std::sort(entries.begin(), entries.end());
   for (const fs::path& path : entries) {
-    const std::string relative = fs::relative(path, www).generic_string();
+    // As the entry lies in the tree: a link is named, not where it leads.
+    const std::string relative = path.lexically_relative(www).generic_string();
     const std::string target = "//WWW/" + relative;
     std::error_code error;
     const auto time = fs::last_write_time(path, error);
@@ -204,6 +206,15 @@ void PlcWebServer::LoadTree() {
     if (fs::is_directory(path)) {
       added = files.AddFolder(target + "/");
     } else {
+      // The PLC's file system gives a file's length in 32 bits: a larger
+      // file is never read into the simulated one.
+      std::error_code sizeError;
+      const std::uintmax_t size = fs::is_regular_file(path, sizeError) ? fs::file_size(path, sizeError) : 0;
+      if (!sizeError && size > std::numeric_limits<std::uint32_t>::max()) {
+        unread_.emplace_back(relative,
+                             "it is larger than the PLC's file system holds (" + std::to_string(size) + " bytes)");
+        continue;
+      }
       std::string data;
       if (!ReadWholeNativeFile(path.string(), data)) {
         unread_.emplace_back(relative, UnreadReason(errno));

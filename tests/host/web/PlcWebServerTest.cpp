@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "host/sim/HostProject.h"
@@ -459,6 +460,20 @@ TEST_F(PlcWeb, StopEndsTheServerAndCanBeCalledAgain) {
   server_->Stop();
   httplib::Client late("127.0.0.1", port_);
   EXPECT_FALSE(late.Get("/INDEX.XML"));
+}
+
+// Entries the simulated PLC cannot hold are named as they lie in the tree
+// (a link, not where it leads) and left out, not read without end.
+TEST_F(PlcWeb, AnEntryThatIsNoFileOrTooLargeIsNamedAndNotServed) {
+  std::filesystem::create_directories(folder_.Path() / "SendRoot/WWW/sub");
+  std::filesystem::create_symlink("/dev/zero", folder_.Path() / "SendRoot/WWW/sub/zero.htm");
+  std::filesystem::resize_file(folder_.Path() / "SendRoot/WWW/IMAGES/Pump.PNG", std::uintmax_t{5} << 30);
+  Serve();
+  const std::vector<std::pair<std::string, std::string>> expected{
+      {"IMAGES/Pump.PNG", "it is larger than the PLC's file system holds (5368709120 bytes)"},
+      {"sub/zero.htm", "it is not a file"}};
+  EXPECT_EQ(server_->Unread(), expected);
+  EXPECT_EQ(client_->Get("/sub/zero.htm")->status, 404);
 }
 
 // A stop that comes before the listening thread runs (a signal right after
