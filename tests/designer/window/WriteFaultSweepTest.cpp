@@ -779,6 +779,8 @@ const TRaceRow kRaceRows[] = {
     // The checks of the commit's steps, each made after the pause.
     {"the project file changed before it moves aside", false, false, "Demo.xml.~tarnwell~save-journal", "Demo.xml",
      "cannot replace WEB/Demo.xml"},
+    {"a page file changed before the page set moves aside", true, false, "web.xml.~tarnwell~save-journal",
+     "pages/CANVAS.XML", "cannot replace WEB/pages"},
     {"a file where the project file moves aside", false, false, "Demo.xml.~tarnwell~save-journal",
      "Demo.xml.~tarnwell~save-was", "cannot replace WEB/Demo.xml.~tarnwell~save-was"},
     {"the project file moved aside changed before the save deletes it", false, false, "Demo.xml.bak.big",
