@@ -4,7 +4,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -250,6 +252,10 @@ TEST_F(Win32FileTest, APipeOrADeviceIsRefusedAtOnceAndKeepsItsTimes) {
     const timespec odd[2] = {{1700000001, 700}, {1700000001, 700}};
     ASSERT_EQ(::utimensat(AT_FDCWD, special.c_str(), odd, AT_SYMLINK_NOFOLLOW), 0);
     const int held = pipe ? ::open(special.c_str(), O_RDWR | O_CLOEXEC) : -1;
+    // Not even opened for a moment: a pipe's writer would take that for a reader.
+    const int opened = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(opened, 0);
+    const bool watched = (pipe || ::geteuid() == 0) && ::inotify_add_watch(opened, special.c_str(), IN_OPEN) >= 0;
     for (const auto& o : opens) {
       SCOPED_TRACE(std::to_string(o.access) + " " + std::to_string(o.disposition));
       const HANDLE h = Open(special.string(), o.access, o.disposition);
@@ -263,6 +269,9 @@ TEST_F(Win32FileTest, APipeOrADeviceIsRefusedAtOnceAndKeepsItsTimes) {
     EXPECT_EQ(errno, EINVAL);
     EXPECT_EQ(text, "kept");
     EXPECT_FALSE(FlushFile(special.string()));
+    char event[sizeof(inotify_event) + NAME_MAX + 1];
+    EXPECT_TRUE(!watched || ::read(opened, event, sizeof event) < 0) << "the special file was opened";
+    ::close(opened);
     if (held >= 0) ::close(held);
     struct stat st {};
     ASSERT_EQ(::lstat(special.c_str(), &st), 0);
