@@ -21,6 +21,7 @@
 #include "platform/win/FileIo.h"
 #include "platform/win/MoveFile.h"
 #include "platform/win/Paths.h"
+#include "platform/win/ProjectShare.h"
 #include "platform/win/RecycleBin.h"
 #include "platform/win/StopRequest.h"
 #include "platform/win/Win32File.h"
@@ -108,8 +109,11 @@ HANDLE CreateTempBeside(const std::string& destination, std::string& temp) {
 // Puts the finished temporary file in the destination's place: over an
 // existing file when `replace` is set, else only when there is none.
 bool PlaceFile(const std::string& temp, const std::string& destination, bool replace) {
-  if (!replace) return MoveFileA(temp.c_str(), destination.c_str()) != FALSE;
-  return RenameReplacing(temp.c_str(), destination.c_str()) != FALSE;
+  const bool placed = replace ? RenameReplacing(temp.c_str(), destination.c_str()) != FALSE
+                              : MoveFileA(temp.c_str(), destination.c_str()) != FALSE;
+  // A group the copy could not take is told by the name it now has.
+  if (placed && GroupsNotKeptCount() != 0) MoveGroupNotes(ToNativePath(temp), ToNativePath(destination));
+  return placed;
 }
 
 CopySide CopyWithTimes(const std::string& source, const std::string& destination, bool replace) {

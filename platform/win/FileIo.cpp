@@ -120,8 +120,9 @@ bool WriteReplacing(const std::string& path, std::span<const std::string_view> p
   // The old file's mode and group, else the model's, or those an ordinary
   // new file would get (mkstemp's are the owner's alone).
   struct stat old;
-  if (::stat(target.c_str(), &old) == 0 ||
-      (!newFileModel.empty() && ::stat(ToNativePath(newFileModel).c_str(), &old) == 0)) {
+  const bool replaces = ::stat(target.c_str(), &old) == 0;
+  if (replaces || (!newFileModel.empty() && ::stat(ToNativePath(newFileModel).c_str(), &old) == 0)) {
+    old.st_gid = WantedGroupOf(replaces ? target : ToNativePath(newFileModel), old.st_gid);
     KeepModeOf(fd, old, target);
   } else {
     const mode_t mask = ::umask(0);
@@ -151,7 +152,7 @@ bool TakeModeOf(const std::string& path, const std::string& model) {
 bool TakeNativeModeOf(const std::string& native, const std::string& nativeModel) {
   struct stat st;
   if (::stat(nativeModel.c_str(), &st) != 0) return false;
-  GiveModeAndGroup(-1, native, st.st_mode & 07777, st.st_gid);
+  GiveModeAndGroup(-1, native, st.st_mode & 07777, WantedGroupOf(nativeModel, st.st_gid));
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -24,6 +25,10 @@ std::mutex gMutex;
 std::vector<TRule> gRules;
 std::vector<TGroupNotKept> gNotKept;
 std::set<std::string> gNoted;
+// The group each noted entry was to take, by its native path, kept after
+// the notes are told: the project file that this run's own save could not
+// give its group still stands for that group (WantedGroupOf).
+std::map<std::string, gid_t> gWanted;
 
 // The model's bits for a new file, or for a folder with search wherever it
 // may be read.
@@ -52,6 +57,7 @@ void Note(const std::string& native, gid_t wanted, gid_t held, int error) {
   const std::lock_guard<std::mutex> lock(gMutex);
   if (RuleFor(native) == nullptr) return;
   if (gNoted.insert(native).second) gNotKept.push_back({native, wanted, held, error});
+  gWanted[native] = wanted;
 }
 
 // The entries that are still there: a temporary file that went with its
@@ -91,6 +97,7 @@ void ShareNewEntry(int fd, const std::string& native, bool folder) {
   for (const std::string& model : models) {
     struct stat st;
     if (model == native || ::stat(model.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    st.st_gid = WantedGroupOf(model, st.st_gid);
     // A folder keeps the set-group-id bit that it took from its parent, so
     // that what is made in it takes the folder's group in turn.
     struct stat made;
@@ -99,6 +106,12 @@ void ShareNewEntry(int fd, const std::string& native, bool folder) {
     GiveModeAndGroup(fd, native, BitsFor(st.st_mode, folder) | (made.st_mode & S_ISGID), st.st_gid);
     return;
   }
+}
+
+gid_t WantedGroupOf(const std::string& native, gid_t held) {
+  const std::lock_guard<std::mutex> lock(gMutex);
+  const auto wanted = gWanted.find(native);
+  return wanted != gWanted.end() ? wanted->second : held;
 }
 
 void GiveModeAndGroup(int fd, const std::string& native, mode_t mode, gid_t group) {
@@ -140,8 +153,10 @@ void MoveGroupNotes(const std::string& from, const std::string& to) {
         (entry.path.size() > from.size() && entry.path[from.size()] != '/'))
       continue;
     gNoted.erase(entry.path);
+    gWanted.erase(entry.path);
     entry.path = to + entry.path.substr(from.size());
     gNoted.insert(entry.path);
+    gWanted[entry.path] = entry.wanted;
   }
 }
 

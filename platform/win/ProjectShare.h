@@ -32,6 +32,12 @@ void ShareWithProject(const std::string& root, const std::vector<std::string>& m
 // Nothing happens outside the project, or when no model file is there.
 void ShareNewEntry(int fd, const std::string& native, bool folder);
 
+// The group the entry at the native path `native` is to have: the one this
+// run could not give it (the project file after its own save, by a writer
+// outside the project's group), else `held`, the one it has. What follows
+// the project file then takes the project's group, or is told.
+gid_t WantedGroupOf(const std::string& native, gid_t held);
+
 // Gives the entry (open as `fd`; -1: by its native path) the group `group`
 // and the mode bits `mode`. The group goes first, since its change clears
 // the set-id bits that the mode then sets again. A group that cannot be

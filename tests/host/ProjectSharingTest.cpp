@@ -158,12 +158,17 @@ TEST_F(ProjectSharing, ABuilderOutsideTheGroupIsToldWhichFilesStayInWhichGroup) 
   struct stat st;
   ASSERT_EQ(::stat((copy / "SendRoot/PSW.TXT").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0660u);
-  const ProgramRun saved =
-      Halvex("open '" + copy.string() + "' --command Tarnwell --click btnPageDown --click btnSave2", as);
+  fs::remove_all(copy / "SendRoot");
+  const ProgramRun saved = Halvex(
+      "open '" + copy.string() + "' --command Tarnwell --click btnPageDown --click btnSave2 --click btnSave1", as);
   EXPECT_EQ(saved.status, 0) << saved.out;
   EXPECT_NE(saved.out.find("halvex open: warning: \"" + project.string() + "\" is in the group"), std::string::npos)
       << saved.out;
   EXPECT_EQ(saved.out.find("~tarnwell~save-"), std::string::npos) << saved.out;
+  // The save left the project file in the writer's group: what the compile
+  // makes after it is still told, the copied pictures too.
+  for (const auto& entry : fs::recursive_directory_iterator(copy / "SendRoot"))
+    EXPECT_NE(saved.out.find("\"" + entry.path().string() + "\" is in the group"), std::string::npos) << entry.path();
 }
 
 }  // namespace
