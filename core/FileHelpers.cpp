@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -79,18 +80,23 @@ enum class CopySide { kNone, kSource, kDestination };
 // size takes little memory and a stop asked for (a signal) ends a long copy
 // at the next piece, as an interrupted one. Which side failed, or none.
 CopySide CopyPieces(HANDLE in, HANDLE out) {
-  std::vector<char> piece(kCopyPiece);
+  // As large as the file (and one byte to see its end), up to a piece.
+  DWORD high = 0;
+  const DWORD low = GetFileSize(in, &high);
+  const std::uint64_t size = (std::uint64_t{high} << 32) | low;
+  const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(size + 1, kCopyPiece));
+  const auto piece = std::make_unique_for_overwrite<char[]>(length);
   for (;;) {
     if (StopRequestSignal() != 0) {
       SetLastErrorFromErrno(EINTR);
       return CopySide::kSource;
     }
     DWORD got = 0;
-    if (!ReadFile(in, piece.data(), static_cast<DWORD>(piece.size()), &got, nullptr)) return CopySide::kSource;
+    if (!ReadFile(in, piece.get(), static_cast<DWORD>(length), &got, nullptr)) return CopySide::kSource;
     if (got == 0) return CopySide::kNone;
     for (DWORD done = 0; done < got;) {
       DWORD written = 0;
-      if (!WriteFile(out, piece.data() + done, got - done, &written, nullptr)) return CopySide::kDestination;
+      if (!WriteFile(out, piece.get() + done, got - done, &written, nullptr)) return CopySide::kDestination;
       done += written;
     }
   }
