@@ -167,8 +167,10 @@ TEST_F(ProjectSharing, ABuilderOutsideTheGroupIsToldWhichFilesStayInWhichGroup) 
   EXPECT_EQ(saved.out.find("~tarnwell~save-"), std::string::npos) << saved.out;
   // The save left the project file in the writer's group: what the compile
   // makes after it is still told, the copied pictures too.
-  for (const auto& entry : fs::recursive_directory_iterator(copy / "SendRoot"))
-    EXPECT_NE(saved.out.find("\"" + entry.path().string() + "\" is in the group"), std::string::npos) << entry.path();
+  std::vector<fs::path> made = {copy / "Tarnwell/TarnwellConst.ST"};
+  for (const auto& entry : fs::recursive_directory_iterator(copy / "SendRoot")) made.push_back(entry.path());
+  for (const fs::path& path : made)
+    EXPECT_NE(saved.out.find("\"" + path.string() + "\" is in the group"), std::string::npos) << path;
 }
 
 }  // namespace
