@@ -43,10 +43,9 @@ constexpr int kCloseRefusedTextId = 7503;         // The designer stays open wit
 constexpr int kLostWithFileTextId = 7504;         // The project closes now, so the changes are lost; "%s" holds ...
 constexpr int kLostWithoutFileTextId = 7505;
 constexpr int kLostUnreadableTextId = 7622;  // ...; "%s" holds the project as it was last saved, though this user ...
-constexpr int kLostUnknownTextId = 7710;
+constexpr int kLostUnknownTextId = 7710;  // ...; beside "%s" lie the files of a save that did not finish, without ...
 // ...; no file holds the project as it was last saved: "%s" holds it as it was saved before that.
-constexpr int kLostOlderBackupTextId =
-    7757;  // ...; beside "%s" lie the files of a save that did not finish, without ...
+constexpr int kLostOlderBackupTextId = 7757;
 constexpr int kStConstantsNotWrittenTextId = 7594;  // The project is saved, but %s, so the PLC program ...
 constexpr int kNotRestoredTextId = 7560;  // The project could not be saved: %s, and its files could not all be put back
                                           // ...      // The project closes now, so the changes are lost; no file ...
@@ -326,10 +325,9 @@ std::string TProjectDocument::LastSavedFile(const TProjectLocation& location, st
   // before, as after another program emptied a project file this run saved.
   for (const std::string& candidate : {file, file + ".bak"}) {
     if (!ReadsAsProject(candidate) && OpenFault(candidate) == 0) continue;
+    if (candidate == file || !savedMainFile_ || OpenFault(candidate) != 0) return candidate;
     const auto print = ReadProjectFilePrint(candidate).files;
-    const auto held = print.find(candidate);
-    if (candidate == file || !savedMainFile_ || OpenFault(candidate) != 0 ||
-        (held != print.end() && held->second == *savedMainFile_))
+    if (const auto held = print.find(candidate); held != print.end() && held->second == *savedMainFile_)
       return candidate;
     if (olderBackup != nullptr) *olderBackup = candidate;
   }

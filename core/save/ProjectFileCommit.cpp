@@ -109,16 +109,17 @@ TPageFolder SortPageFolder(const TNames& n, const TPages& pages) {
   std::set<std::string> pageNames = PageNamesListedIn(n.file);
   for (const auto& page : pages) pageNames.insert(LowerCase(page.first));
   const std::set<std::string> names = FileNamesIn(n.pages);
-  std::set<std::string> exact;  // the new set's names that an entry has as it is
-  for (const auto& page : pages)
+  std::set<std::string> newNames, exact;  // the new set's names; those an entry has as it is, in small letters
+  for (const auto& page : pages) {
+    newNames.insert(page.first);
     if (names.count(page.first) != 0) exact.insert(LowerCase(page.first));
+  }
   TPageFolder folder;
   std::set<std::string> taken;  // the pages whose file is found
   for (const std::string& name : names) {
     const std::string key = LowerCase(name);
-    const bool pageFile = pageNames.count(key) != 0 && taken.count(key) == 0 &&
-                          (exact.count(key) == 0 || std::any_of(pages.begin(), pages.end(),
-                                                                [&](const auto& page) { return page.first == name; }));
+    const bool pageFile =
+        pageNames.count(key) != 0 && taken.count(key) == 0 && (exact.count(key) == 0 || newNames.count(name) != 0);
     if (pageFile) {
       folder.pageFiles.insert(name);
       taken.insert(key);
