@@ -18,21 +18,20 @@
 #include "core/UiText.h"
 #include "platform/vcl/FindFile.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/win/FileCopy.h"
 #include "platform/win/FileFault.h"
 #include "platform/win/FileIo.h"
 #include "platform/win/MoveFile.h"
 #include "platform/win/Paths.h"
 #include "platform/win/ProjectShare.h"
 #include "platform/win/RecycleBin.h"
-#include "platform/win/StopRequest.h"
 #include "platform/win/Win32File.h"
 
 namespace {
 
 constexpr std::uint64_t kTicksPerSecond = 10000000;
-// Bytes read from a file at a time, and written at most in one call.
+// Bytes read from a file at a time.
 constexpr std::size_t kReadChunk = std::size_t{64} << 10;
-constexpr std::size_t kCopyPiece = std::size_t{4} << 20;
 // Names tried for a temporary file before giving up.
 constexpr int kTempNameAttempts = 100;
 // The longest system message text a copy failure reports.
@@ -72,36 +71,6 @@ class HandleGuard {
   HANDLE handle_;
 };
 
-// Which side of a copy failed: the source could not be read, or the
-// destination's folder did not take the file.
-enum class CopySide { kNone, kSource, kDestination };
-
-// Copies what `in` holds to `out` a piece at a time, so that a file of any
-// size takes little memory and a stop asked for (a signal) ends a long copy
-// at the next piece, as an interrupted one. Which side failed, or none.
-CopySide CopyPieces(HANDLE in, HANDLE out) {
-  // As large as the file (and one byte to see its end), up to a piece.
-  DWORD high = 0;
-  const DWORD low = GetFileSize(in, &high);
-  const std::uint64_t size = (std::uint64_t{high} << 32) | low;
-  const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(size + 1, kCopyPiece));
-  const auto piece = std::make_unique_for_overwrite<char[]>(length);
-  for (;;) {
-    if (StopRequestSignal() != 0) {
-      SetLastErrorFromErrno(EINTR);
-      return CopySide::kSource;
-    }
-    DWORD got = 0;
-    if (!ReadFile(in, piece.get(), static_cast<DWORD>(length), &got, nullptr)) return CopySide::kSource;
-    if (got == 0) return CopySide::kNone;
-    for (DWORD done = 0; done < got;) {
-      DWORD written = 0;
-      if (!WriteFile(out, piece.get() + done, got - done, &written, nullptr)) return CopySide::kDestination;
-      done += written;
-    }
-  }
-}
-
 // A temporary file beside the destination, created new; its name in `temp`.
 HANDLE CreateTempBeside(const std::string& destination, std::string& temp) {
   for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
@@ -122,24 +91,27 @@ bool PlaceFile(const std::string& temp, const std::string& destination, bool rep
   return placed;
 }
 
-CopySide CopyWithTimes(const std::string& source, const std::string& destination, bool replace) {
+// The copy of `source` to a temporary file beside `destination`, with the
+// source's times, put in the destination's place at its end; how it ended.
+TCopyEnd CopyWithTimes(const std::string& source, const std::string& destination, bool replace, TCopyStop stop) {
   FILETIME creation, lastAccess, lastWrite;
   bool rounded = RoundFileTimesToFat(source, &creation, &lastAccess, &lastWrite);
   HandleGuard in(CreateFileA(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!in.Valid()) return CopySide::kSource;
+  if (!in.Valid()) return TCopyEnd::kSourceFailed;
   if (!rounded) {
     // A source we may not write keeps its own times; the copy gets them rounded.
-    if (!GetFileTime(in.Get(), &creation, &lastAccess, &lastWrite)) return CopySide::kSource;
+    if (!GetFileTime(in.Get(), &creation, &lastAccess, &lastWrite)) return TCopyEnd::kSourceFailed;
     creation = EvenSeconds(creation);
     lastWrite = EvenSeconds(lastWrite);
   }
   std::string temp;
   HandleGuard out(CreateTempBeside(destination, temp));
-  if (!out.Valid()) return CopySide::kDestination;
-  const CopySide copied = CopyPieces(in.Get(), out.Get());
+  if (!out.Valid()) return TCopyEnd::kDestinationFailed;
+  const TCopyEnd copied = CopyFileBytes(FileHandleDescriptor(in.Get()), FileHandleDescriptor(out.Get()), stop);
+  if (copied != TCopyEnd::kDone) SetLastErrorFromErrno(errno);
   in.Close();
-  bool ok = copied == CopySide::kNone && SetFileTime(out.Get(), &creation, nullptr, &lastWrite);
+  bool ok = copied == TCopyEnd::kDone && SetFileTime(out.Get(), &creation, nullptr, &lastWrite);
   TLastError error = SavedLastError();
   if (!out.Close() && ok) {
     ok = false;
@@ -150,23 +122,24 @@ CopySide CopyWithTimes(const std::string& source, const std::string& destination
     // case only takes its new spelling.
     if (replace) TakeModeOf(temp, destination);
     if (replace) TakeSpellingOf(destination);
-    if (PlaceFile(temp, destination, replace)) return CopySide::kNone;
+    if (PlaceFile(temp, destination, replace)) return TCopyEnd::kDone;
     error = SavedLastError();
   }
   DeleteFileA(temp.c_str());
   RestoreLastError(error);
-  return copied == CopySide::kSource ? CopySide::kSource : CopySide::kDestination;
+  // Read whole, the copy failed at the destination's side.
+  return copied == TCopyEnd::kDone ? TCopyEnd::kDestinationFailed : copied;
 }
 
 // The copy's failure as a host message, the source as its source. When the
 // source was read and the destination's folder refused the file, the reason
 // names that folder: the source is not what failed.
-void ReportCopyFailure(const std::string& source, const std::string& destination, CopySide side) {
+void ReportCopyFailure(const std::string& source, const std::string& destination, TCopyEnd side) {
   // A source that is no file (a pipe, a device: never opened) says so, not
   // the system's "Invalid argument".
   std::string reason =
-      side == CopySide::kSource && LastErrorErrno() == EINVAL ? GetUiText(kNotAFileText) : LastErrorReason();
-  if (side == CopySide::kDestination) {
+      side == TCopyEnd::kSourceFailed && LastErrorErrno() == EINVAL ? GetUiText(kNotAFileText) : LastErrorReason();
+  if (side == TCopyEnd::kDestinationFailed) {
     const std::string folder = ExcludeTrailingBackslash(ExtractFilePath(destination));
     reason = Format(GetUiText(kFolderRefusedText), reason, ShownPath(SpeltAsOnDisk(folder)));
   }
@@ -230,19 +203,20 @@ bool PathExists(const std::string& path) {
   return !path.empty() && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-int CopyFileKeepTime(const std::string& source, const std::string& destination, bool copyAlways) {
+int CopyFileKeepTime(const std::string& source, const std::string& destination, bool copyAlways, TCopyStop stop) {
   if (source.empty()) return 3;
   if (!copyAlways && PathExists(destination)) return 2;
   SetLastError(ERROR_SUCCESS);
-  const CopySide failed = CopyWithTimes(source, destination, copyAlways);
-  if (failed == CopySide::kNone) return 1;
-  // A copy that a stop ended is told as the stop of the run, not file by file.
-  if (StopRequestSignal() == 0) ReportCopyFailure(source, destination, failed);
+  const TCopyEnd end = CopyWithTimes(source, destination, copyAlways, stop);
+  if (end == TCopyEnd::kDone) return 1;
+  // A copy that a stop ended is told as the stop of the run, not file by file;
+  // any other failure is told, a stop asked or not.
+  if (end != TCopyEnd::kStopped) ReportCopyFailure(source, destination, end);
   return 0;
 }
 
-bool CopyFileKeepTime(const std::string& source, const std::string& destination) {
-  return CopyFileKeepTime(source, destination, true) == 1;
+bool CopyFileKeepTime(const std::string& source, const std::string& destination, TCopyStop stop) {
+  return CopyFileKeepTime(source, destination, true, stop) == 1;
 }
 
 void DeleteDirTree(const std::string& folder) {

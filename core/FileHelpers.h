@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/win/FileCopy.h"
 #include "platform/win/FileTime.h"
 
 // True when the file or folder exists.
@@ -21,16 +22,20 @@ bool PathExists(const std::string& path);
 // from the destination's in letter case only takes the destination's
 // spelling (TakeSpellingOf, FileIo.h). The copy goes to a temporary file
 // beside the destination which is renamed over it at the end, so a failed
-// copy leaves an old destination whole. A failure is reported to the host's
-// message window (ReportHostMessage, HostEnvironment.h) as UI text 7077 with
+// copy leaves an old destination whole. The caller chooses whether a stop
+// asked of the program may end the copy (`stop`, FileCopy.h): a step of a
+// save never; a compile's copies at their next piece, as failed with the last
+// error EINTR and no message, for the caller to tell as its run's stop. Any
+// other failure is reported to the host's message window (ReportHostMessage,
+// HostEnvironment.h) as UI text 7077 with
 // the system's error text in parentheses, the source name as its source; when
 // the source was read and the destination's folder did not take the file, the
 // parentheses name that folder too (UI text 7521). A source that is no file
 // (a pipe, a socket, a device) is never opened, waited for or read: the copy
 // fails at once, its reason "it is not a file" (UI text 7603).
-int CopyFileKeepTime(const std::string& source, const std::string& destination, bool copyAlways);
+int CopyFileKeepTime(const std::string& source, const std::string& destination, bool copyAlways, TCopyStop stop);
 // The copy that always replaces: true when it succeeded.
-bool CopyFileKeepTime(const std::string& source, const std::string& destination);
+bool CopyFileKeepTime(const std::string& source, const std::string& destination, TCopyStop stop);
 
 // The path with the letter case of each name that exists as the file system
 // spells it, its separators as they were: writers address the pictures'

@@ -60,11 +60,12 @@ void TFormDesign1::CheckImages() {
     WriteTraceLog("CheckImages - '" + path + "' doesn't exist");
     folder = ExtractFilePath(path);
     const std::string copy = outputImages.empty() ? std::string() : outputImages + name;
-    // The copy comes back into the image folder as it is. A folder that is
-    // gone is not made anew (it may have been moved away, to come back), and
-    // a folder in the picture's place is left to the user.
+    // The copy comes back into the image folder as it is, whole whatever the
+    // run is asked (the project the close saves refers to it). A folder that
+    // is gone is not made anew (it may have been moved away, to come back),
+    // and a folder in the picture's place is left to the user.
     if (!copy.empty() && FileExists(copy) && DirectoryExists(folder) && !PathExists(path) &&
-        CopyFileKeepTime(copy, path)) {
+        CopyFileKeepTime(copy, path, TCopyStop::kFinishes)) {
       WriteTraceLog("CheckImages - replaced by '" + copy + "'");
       continue;
     }

@@ -481,7 +481,9 @@ void TProjectDocument::RetireLeftoverBackup(const std::string& fileName) {
   const std::string backup = fileName + ".bak";
   const std::string big = backup + ".big";
   if (PathExists(fileName) || !FileExists(backup) || DirectoryExists(big)) return;
-  if ((!FileExists(big) || GetFileSizeByName(backup) > GetFileSizeByName(big)) && !CopyFileKeepTime(backup, big))
+  // A step of the save: a stop asked meanwhile does not end it.
+  if ((!FileExists(big) || GetFileSizeByName(backup) > GetFileSizeByName(big)) &&
+      !CopyFileKeepTime(backup, big, TCopyStop::kFinishes))
     return;
   std::string kept;
   if (ReadWholeFile(backup, kept) && HoldsText(big, kept) && DeleteFile(backup.c_str()))

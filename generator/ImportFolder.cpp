@@ -22,7 +22,9 @@ void ImportFile(const std::string& baseFolder, const std::string& relativeName, 
     return;
   }
   const std::string target = state.outputRoot + relativeName;
-  if (!CopyFileKeepTime(source, target)) {
+  // A stop ends the copy at its next piece; the failure reported ends the
+  // compile as stopped.
+  if (!CopyFileKeepTime(source, target, TCopyStop::kEndsAtStop)) {
     files.ReportWriteFailure(target);
     return;
   }

@@ -146,9 +146,10 @@ class TAssetWriter {
   // asset would: the file there is an earlier compile's (also one that no
   // stamp list names any more, after a lost list), and an imported file of
   // that path skipped the asset before. A failed copy is reported by the
-  // copy itself and as a file not written.
+  // copy itself and as a file not written; one a stop ended, as the compile's
+  // stop (ReportWriteFailure).
   void CopyUserFile(const std::string& source, const std::string& destination) {
-    if (CopyFileKeepTime(source, destination, true) == kCopyDone) {
+    if (CopyFileKeepTime(source, destination, true, TCopyStop::kEndsAtStop) == kCopyDone) {
       files_.RegisterGeneratedFile(destination);
       files_.StepCompileProgress();
       return;
@@ -191,7 +192,8 @@ class TAssetWriter {
     // Only an icon the import folder brought this run stays; any other file
     // there is an earlier compile's, of an icon picture that may have changed.
     const std::string destination = Destination(asset);
-    const int result = CopyFileKeepTime(picture, destination, !ImportedFileHolds(state_, kImportedIconKey));
+    const int result =
+        CopyFileKeepTime(picture, destination, !ImportedFileHolds(state_, kImportedIconKey), TCopyStop::kEndsAtStop);
     files_.RegisterGeneratedFile(destination, result == kCopyDone);
     if (result == kCopyDone)
       files_.StepImageProgress();

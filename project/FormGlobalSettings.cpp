@@ -427,7 +427,8 @@ void TFormGlobalSettings::PickIcon() {
   const std::string pending = std::string(target) + kPendingSuffix;
   ForceDirectories(ExtractFilePath(pending));
   DiscardPendingIcon();
-  if (!CopyFileKeepTime(dialog->FileName, pending)) {
+  // The user's icon comes in whole, whatever the run is asked.
+  if (!CopyFileKeepTime(dialog->FileName, pending, TCopyStop::kFinishes)) {
     DeleteFile(pending);
     const std::string text = GetUiText(kTextCopyFailed) + "\n" + ShownPath(dialog->FileName);
     MessageBox(nullptr, text.c_str(), "Tarnwell", MB_OK | MB_ICONERROR);

@@ -8,9 +8,8 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/win/FdWrite.h"
+#include "platform/win/FileCopy.h"
 #include "platform/win/FileFault.h"
-#include "platform/win/FileIo.h"
 #include "platform/win/Paths.h"
 #include "platform/win/SystemError.h"
 
@@ -44,45 +43,10 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 // Copies a regular file to a new file (never replacing one), with its mode
 // and times, then deletes the source. errno tells the failure.
 bool CopyAcrossDevices(const std::string& from, const std::string& to, const struct stat& st) {
-  // A pipe put in its place meanwhile is not waited for.
-  int in = OpenRegularFile(from, O_RDONLY);
-  if (in < 0) return false;
-  int out = FileOpFault(TFileOp::kCreate, to) != 0
-                ? -1
-                : ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
-  if (out < 0) {
-    int e = errno;
-    ::close(in);
-    errno = e;
-    return false;
-  }
-  char buf[65536];
-  bool ok = true;
-  for (;;) {
-    ssize_t r = ::read(in, buf, sizeof buf);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) {
-      ok = false;
-      break;
-    }
-    if (r == 0) break;
-    if (!WriteAllToFd(out, buf, static_cast<std::size_t>(r))) {
-      ok = false;
-      break;
-    }
-  }
-  int e = errno;
-  timespec times[2] = {st.st_atim, st.st_mtim};
-  if (ok) ::futimens(out, times);
-  ok = (::close(out) == 0) && ok;
-  ::close(in);
-  if (!ok) {
-    if (FileOpFault(TFileOp::kDelete, to) == 0) ::unlink(to.c_str());
-    errno = e ? e : EIO;
-    return false;
-  }
+  // A move runs to its end: a stop asked meanwhile leaves no half of it.
+  if (!CopyToNewFile(from, to, st, TCopyStop::kFinishes)) return false;
   if (FileOpFault(TFileOp::kDelete, from) != 0 || ::unlink(from.c_str()) != 0) {
-    e = errno;
+    const int e = errno;
     if (FileOpFault(TFileOp::kDelete, to) == 0) ::unlink(to.c_str());
     errno = e;
     return false;

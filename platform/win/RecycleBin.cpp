@@ -13,9 +13,8 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/win/FdWrite.h"
+#include "platform/win/FileCopy.h"
 #include "platform/win/FileFault.h"
-#include "platform/win/FileIo.h"
 #include "platform/win/Folders.h"
 #include "platform/win/Paths.h"
 
@@ -59,38 +58,6 @@ bool RemoveTree(const std::string& path) {
   return FileOpFault(TFileOp::kRemoveFolder, path) == 0 && ::rmdir(path.c_str()) == 0 && ok;
 }
 
-bool CopyFileData(const std::string& from, const std::string& to, const struct stat& st) {
-  // A pipe put in its place meanwhile is not waited for.
-  int in = OpenRegularFile(from, O_RDONLY);
-  if (in < 0) return false;
-  int out = FileOpFault(TFileOp::kCreate, to) != 0
-                ? -1
-                : ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
-  if (out < 0) {
-    ::close(in);
-    return false;
-  }
-  char buf[65536];
-  bool ok = true;
-  for (;;) {
-    ssize_t r = ::read(in, buf, sizeof buf);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) {
-      ok = r == 0;
-      break;
-    }
-    if (!WriteAllToFd(out, buf, static_cast<std::size_t>(r))) {
-      ok = false;
-      break;
-    }
-  }
-  timespec times[2] = {st.st_atim, st.st_mtim};
-  if (ok) ::futimens(out, times);
-  ok = (::close(out) == 0) && ok;
-  ::close(in);
-  return ok;
-}
-
 // Copies a tree (for a bin on another file system); links stay links.
 bool CopyTree(const std::string& from, const std::string& to) {
   struct stat st;
@@ -108,7 +75,8 @@ bool CopyTree(const std::string& from, const std::string& to) {
     for (const std::string& name : ListFolder(from)) ok = CopyTree(from + "/" + name, to + "/" + name) && ok;
     return ok;
   }
-  if (S_ISREG(st.st_mode)) return CopyFileData(from, to, st);
+  // A deletion runs to its end: a stop asked meanwhile leaves no half of it.
+  if (S_ISREG(st.st_mode)) return CopyToNewFile(from, to, st, TCopyStop::kFinishes);
   return false;
 }
 

@@ -155,6 +155,8 @@ BOOL CloseHandle(HANDLE object) {
   return TRUE;
 }
 
+int FileHandleDescriptor(HANDLE file) { return DescriptorOf(file); }
+
 DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh) {
   const int fd = DescriptorOf(file);
   struct stat st;

@@ -70,6 +70,10 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD bytesRead, LPOVE
 // (may be null) receives what was written.
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD bytesWritten, LPOVERLAPPED overlapped);
 BOOL CloseHandle(HANDLE object);
+// The open file descriptor that a handle of CreateFileA carries, for the
+// calls of this layer that work on descriptors (FileCopy.h); -1 for a value
+// that is no such handle.
+int FileHandleDescriptor(HANDLE file);
 
 // The low 32 bits of the size, the high ones into `sizeHigh` when it is not
 // null; INVALID_FILE_SIZE with the last error set on failure (the last error is

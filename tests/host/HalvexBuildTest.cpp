@@ -769,30 +769,76 @@ TEST_F(HalvexBuild, AProjectFileChangedAfterTheCompileIsAskedAboutAndAChangeLost
 // designer's save-and-compile button: the run pauses itself (the host's
 // HALVEX_PAUSE_AT_FILE) in the compile's copy of the import folder, at its
 // file HELD.TXT (the writes of the output have begun), until the test has
-// sent the signal. The run says that it stopped,
+// sent the signal. The run says that it stopped, the copy under way ends
+// unfinished, and the run
 // ends with 128 + the signal and leaves no temporary file; the next build's
 // tree is a clean build's. The signal also ends a wait for the loop's rounds.
+// A run that moved a page down saves the project as it closes, also when the
+// signal came during the compile or during that save itself (the run paused
+// at the save's copy of the project file's backup): the project file holds
+// the change and its backup the old project, as after the same run without a
+// signal, in either layout.
 TEST_F(HalvexBuild, CtrlCStopsTheBuildWhichSaysSoAndTheNextBuildIsWhole) {
   const struct {
     const char* verb;
     const char* options;  // after the project
     int signal;
     const char* said;
-    const char* waitFor = nullptr;  // the output's line the signal waits for; none: the compile's held file
-    int rounds = 0;                 // the loop's rounds asked for, which the stop leaves uncounted
+    const char* waitFor = nullptr;     // the output's line the signal waits for; none: the file paused at
+    int rounds = 0;                    // the loop's rounds asked for, which the stop leaves uncounted
+    const char* pauseAt = "HELD.TXT";  // the file the run pauses at; the import's: in the compile
+    bool split = false;                // the project in the split layout (web.xml and its pages)
+    const char* saved = nullptr;       // the project file the run changes and its close saves; none: none
   } cases[] = {
       {"build", "", SIGINT, "\nbuild stopped by SIGINT: the web files are incomplete until a build runs to its end\n"},
       {"open", " --command Tarnwell --click btnSave1", SIGTERM, "\nhalvex open: stopped by SIGTERM\n"},
       {"open", " --rounds 1000", SIGINT, "\nhalvex open: stopped by SIGINT\n", "events of opening:\n", 1000},
+      {.verb = "open",
+       .options = " --command Tarnwell --click btnPageDown --click btnSave1",
+       .signal = SIGINT,
+       .said = "\nhalvex open: stopped by SIGINT\n",
+       .saved = "Demo.xml"},
+      {.verb = "build",
+       .options = " --command Tarnwell --click btnPageDown",
+       .signal = SIGTERM,
+       .said = "\nhalvex build: stopped by SIGTERM\n",
+       .split = true,
+       .saved = "web.xml"},
+      {.verb = "open",
+       .options = " --command Tarnwell --click btnPageDown",
+       .signal = SIGTERM,
+       .said = "\nhalvex open: SIGTERM came after the run's work had ended: it stopped nothing, and the project "
+               "closed as always\n",
+       .pauseAt = "save-bak",
+       .saved = "Demo.xml"},
+      {.verb = "open",
+       .options = " --command Tarnwell --click btnPageDown",
+       .signal = SIGINT,
+       .said = "\nhalvex open: SIGINT came after the run's work had ended: it stopped nothing, and the project "
+               "closed as always\n",
+       .pauseAt = "save-bak",
+       .split = true,
+       .saved = "web.xml"},
   };
+  // The demo in the split layout, made once.
+  const fs::path splitDemo = home_ + "/demo-stop-split";
+  if (!fs::exists(splitDemo)) {
+    fs::copy(DemoProjectFolder(), splitDemo, fs::copy_options::recursive);
+    fs::copy_file(splitDemo / "Tarnwell/Demo.xml", splitDemo / "Tarnwell/web.xml");
+    const ProgramRun split = Halvex("open '" + splitDemo.string() +
+                                    "' --command Tarnwell --click btnPageDown --click btnPageUp --click btnSave2");
+    ASSERT_EQ(split.status, 0) << split.out;
+    ASSERT_TRUE(fs::is_regular_file(splitDemo / "Tarnwell/pages/DIAG.XML")) << split.out;
+  }
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.verb) + c.options);
+    SCOPED_TRACE(std::string(c.verb) + c.options + (c.split ? " (split)" : "") + ", paused at " + c.pauseAt);
     const std::string row = c.verb + std::to_string(&c - cases);
     const fs::path copy = home_ + "/demo-stop-" + row;
     const fs::path clean = home_ + "/demo-stop-" + row + "-clean";
+    const fs::path demo = c.split ? splitDemo : fs::path(DemoProjectFolder());
     for (const fs::path& project : {copy, clean}) {
       fs::remove_all(project);
-      fs::copy(DemoProjectFolder(), project, fs::copy_options::recursive);
+      fs::copy(demo, project, fs::copy_options::recursive);
       fs::create_directories(project / "Tarnwell/Import");
     }
     // The compiled description holds the pictures' times: both copies take the
@@ -802,7 +848,7 @@ TEST_F(HalvexBuild, CtrlCStopsTheBuildWhichSaysSoAndTheNextBuildIsWhole) {
         fs::last_write_time(clean / fs::relative(entry.path(), copy), fs::last_write_time(entry.path()));
     for (const fs::path& project : {copy, clean}) std::ofstream(project / "Tarnwell/Import/HELD.TXT").close();
     const fs::path output = home_ + "/stop-" + row + ".out";
-    const std::string pause = c.waitFor == nullptr ? "HALVEX_PAUSE_AT_FILE=HELD.TXT " : "";
+    const std::string pause = c.waitFor == nullptr ? "HALVEX_PAUSE_AT_FILE=" + std::string(c.pauseAt) + " " : "";
     const std::string command = pause + "HALVEX_HOME='" + home_ + "' exec '" + TARNWELL_HALVEX_PATH + "' " + c.verb +
                                 " '" + copy.string() + "'" + c.options + " > '" + output.string() + "' 2>&1";
     const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
@@ -847,9 +893,17 @@ TEST_F(HalvexBuild, CtrlCStopsTheBuildWhichSaysSoAndTheNextBuildIsWhole) {
                                       << " instead of stopping at its next file\n"
                                       << out;
     ASSERT_TRUE(WIFEXITED(status)) << out;
-    EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal) << out;
+    // A signal at the close's save stops no work: the save runs to its end.
+    const bool atClose = c.pauseAt != std::string("HELD.TXT");
+    const bool midCompile = c.waitFor == nullptr && !atClose;
+    EXPECT_EQ(WEXITSTATUS(status), atClose ? 0 : 128 + c.signal) << out;
     EXPECT_NE(out.find(c.said), std::string::npos) << out;
-    EXPECT_EQ(out.find("The compile was stopped before its end.") != std::string::npos, c.waitFor == nullptr) << out;
+    EXPECT_EQ(out.find("closing the project failed"), std::string::npos) << out;
+    EXPECT_EQ(out.find("The compile was stopped before its end.") != std::string::npos, midCompile) << out;
+    // The copy the signal found under way ended there.
+    if (midCompile) {
+      EXPECT_FALSE(fs::exists(copy / "SendRoot/WWW/HELD.TXT")) << out;
+    }
     if (c.rounds != 0) {
       const std::size_t counted = out.find(" round(s), PLC ");
       ASSERT_NE(counted, std::string::npos) << out;
@@ -857,12 +911,30 @@ TEST_F(HalvexBuild, CtrlCStopsTheBuildWhichSaysSoAndTheNextBuildIsWhole) {
     }
     EXPECT_EQ(testsupport::WriterTemporaryFiles(copy), std::vector<std::string>{}) << out;
 
+    // The clean copy takes the same run without a signal.
+    if (c.saved != nullptr) {
+      const ProgramRun unstopped = Halvex(c.verb + (" '" + clean.string() + "'") + c.options);
+      ASSERT_EQ(unstopped.status, 0) << unstopped.out;
+      const fs::path saved = copy / "Tarnwell" / c.saved;
+      const std::string before = ReadText(demo / "Tarnwell" / c.saved);
+      EXPECT_TRUE(ReadText(saved) != before) << "the project file lacks the change\n" << out;
+      EXPECT_TRUE(ReadText(saved.string() + ".bak") == before) << "the backup is not the project before\n" << out;
+    }
     const ProgramRun again = Halvex("build '" + copy.string() + "'");
     EXPECT_EQ(again.status, 0) << again.out;
     ASSERT_EQ(Halvex("build '" + clean.string() + "'").status, 0);
     EXPECT_EQ(testsupport::ChangedFiles(testsupport::ReadFileTree(copy / "SendRoot"),
                                         testsupport::ReadFileTree(clean / "SendRoot")),
               std::vector<std::string>{});
+    // The web project too, but for the files that hold the runs' times (the
+    // stamp list, the settings' time stamps).
+    const auto webProject = [](const fs::path& project) {
+      auto files = testsupport::ReadFileTree(project / "Tarnwell");
+      files.erase("Demo.txt");
+      files.erase("Demo.webx");
+      return files;
+    };
+    EXPECT_EQ(testsupport::ChangedFiles(webProject(copy), webProject(clean)), std::vector<std::string>{});
   }
   // A signal after the compile's last file, or once the run has ended and
   // the plug-in is unloaded (one the host sends itself there, moments no

@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <ctime>
+#include <optional>
 #include <random>
 #include <regex>
 #include <vector>
@@ -71,7 +72,7 @@ class FileHelpersTest : public testing::Test {
 TEST_F(FileHelpersTest, CopyKeepsTheSourcesTimesOnTheFatGrid) {
   dir.Write("src/a.png", "picture bytes");
   SetTimes("src/a.png", 1700000001, 500000000);  // an odd second with a fraction
-  EXPECT_EQ(CopyFileKeepTime(dir.System("src\\a.png"), dir.System("a.png"), false), 1);
+  EXPECT_EQ(CopyFileKeepTime(dir.System("src\\a.png"), dir.System("a.png"), false, TCopyStop::kFinishes), 1);
   EXPECT_EQ(dir.Read("a.png"), "picture bytes");
   // The source's own times were rounded, and the copy has them.
   EXPECT_EQ(MTime("src/a.png").tv_sec, 1700000000);
@@ -84,9 +85,9 @@ TEST_F(FileHelpersTest, CopyKeepsTheSourcesTimesOnTheFatGrid) {
 TEST_F(FileHelpersTest, CopyResultsTwoAndThree) {
   dir.Write("a.txt", "new");
   dir.Write("b.txt", "old");
-  EXPECT_EQ(CopyFileKeepTime("", dir.System("b.txt"), true), 3);
-  EXPECT_EQ(CopyFileKeepTime(dir.System("a.txt"), dir.System("b.txt"), false), 2);
-  EXPECT_EQ(CopyFileKeepTime(dir.System("a.txt"), dir.System("B.TXT"), false), 2);
+  EXPECT_EQ(CopyFileKeepTime("", dir.System("b.txt"), true, TCopyStop::kFinishes), 3);
+  EXPECT_EQ(CopyFileKeepTime(dir.System("a.txt"), dir.System("b.txt"), false, TCopyStop::kFinishes), 2);
+  EXPECT_EQ(CopyFileKeepTime(dir.System("a.txt"), dir.System("B.TXT"), false, TCopyStop::kFinishes), 2);
   EXPECT_EQ(dir.Read("b.txt"), "old");
   EXPECT_TRUE(messages.empty());
 }
@@ -95,12 +96,12 @@ TEST_F(FileHelpersTest, CopyAlwaysReplacesAnExistingDestination) {
   dir.Write("w/a.txt", "new content");
   dir.Write("w/b.txt", "old");
   SetTimes("w/a.txt", 1600000000, 0);
-  EXPECT_EQ(CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\B.TXT"), true), 1);
+  EXPECT_EQ(CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\B.TXT"), true, TCopyStop::kFinishes), 1);
   // The copy takes the destination's spelling.
   EXPECT_EQ(dir.Read("w/B.TXT"), "new content");
   EXPECT_EQ(MTime("w/B.TXT").tv_sec, 1600000000);
   EXPECT_EQ(EntriesIn("w"), 2u);  // no temporary file left behind
-  EXPECT_TRUE(CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\c.txt")));
+  EXPECT_TRUE(CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\c.txt"), TCopyStop::kFinishes));
   EXPECT_EQ(dir.Read("w/c.txt"), "new content");
   EXPECT_TRUE(messages.empty());
 }
@@ -109,7 +110,7 @@ TEST_F(FileHelpersTest, AFailedCopyLeavesTheOldDestinationWholeAndSaysSo) {
   dir.Write("w/keep/inside.txt", "folder content");
   dir.Write("w/a.txt", "new");
   // The destination is a folder: the finished copy cannot take its place.
-  EXPECT_EQ(CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\keep"), true), 0);
+  EXPECT_EQ(CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\keep"), true, TCopyStop::kFinishes), 0);
   EXPECT_EQ(dir.Read("w/keep/inside.txt"), "folder content");
   EXPECT_EQ(EntriesIn("w"), 2u);
   ASSERT_EQ(messages.size(), 1u);
@@ -123,9 +124,9 @@ TEST_F(FileHelpersTest, AFailedCopyLeavesTheOldDestinationWholeAndSaysSo) {
 
   // A missing source, and a destination folder that does not exist.
   dir.Write("w/b.txt", "old");
-  EXPECT_EQ(CopyFileKeepTime(dir.System("w\\missing.txt"), dir.System("w\\b.txt"), true), 0);
+  EXPECT_EQ(CopyFileKeepTime(dir.System("w\\missing.txt"), dir.System("w\\b.txt"), true, TCopyStop::kFinishes), 0);
   EXPECT_EQ(dir.Read("w/b.txt"), "old");
-  EXPECT_EQ(CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("nowhere\\b.txt"), false), 0);
+  EXPECT_EQ(CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("nowhere\\b.txt"), false, TCopyStop::kFinishes), 0);
   EXPECT_EQ(messages.size(), 3u);
   std::string notFound = SystemMessageText(ERROR_FILE_NOT_FOUND);
   notFound.erase(notFound.find_last_not_of("\r\n") + 1);
@@ -140,7 +141,7 @@ TEST_F(FileHelpersTest, ACopyThatStopsHalfWayLeavesTheOldDestinationWhole) {
   dir.Write("w/b.txt", "old content");
   {
     FileWriteBudgetScope diskFull(static_cast<std::int64_t>(fresh.size() / 2));
-    EXPECT_EQ(CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\b.txt"), true), 0);
+    EXPECT_EQ(CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\b.txt"), true, TCopyStop::kFinishes), 0);
   }
   EXPECT_EQ(dir.Read("w/b.txt"), "old content");
   EXPECT_EQ(EntriesIn("w"), 2u);  // no temporary file left behind
@@ -151,16 +152,31 @@ TEST_F(FileHelpersTest, ACopyThatStopsHalfWayLeavesTheOldDestinationWhole) {
   EXPECT_EQ(messages[0].text, GetUiText(7077) + "(" + diskFullText + ": the folder \"" + dir.Path().string() +
                                   "/w\" did not take the copy)");
   // With room on the disk the same copy goes through.
-  EXPECT_EQ(CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\b.txt"), true), 1);
+  EXPECT_EQ(CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\b.txt"), true, TCopyStop::kFinishes), 1);
   EXPECT_EQ(dir.Read("w/b.txt"), fresh);
-  // A stop asked for (a signal) ends a copy before its next piece, as the
-  // run's stop, with no message of its own.
-  messages.clear();
-  RequestStop(SIGTERM);
-  EXPECT_EQ(CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\c.txt"), true), 0);
-  ClearStopRequest();
-  EXPECT_EQ(EntriesIn("w"), 2u);
-  EXPECT_TRUE(messages.empty());
+  // With a stop asked for (a signal): a compile's copy ends before its next
+  // piece, as the run's stop, with no message of its own; a save's runs to
+  // its end, and still says why it failed.
+  const struct {
+    TCopyStop stop;
+    std::int64_t room;  // the disk's room for the copy; -1: no limit
+    int result;
+    std::size_t said;  // messages
+  } rows[] = {{TCopyStop::kEndsAtStop, -1, 0, 0},
+              {TCopyStop::kFinishes, -1, 1, 0},
+              {TCopyStop::kFinishes, static_cast<std::int64_t>(fresh.size() / 2), 0, 1}};
+  for (const auto& row : rows) {
+    messages.clear();
+    dir.Write("w/b.txt", "old content");
+    std::optional<FileWriteBudgetScope> disk;
+    if (row.room >= 0) disk.emplace(row.room);
+    RequestStop(SIGTERM);
+    EXPECT_EQ(CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\b.txt"), true, row.stop), row.result);
+    ClearStopRequest();
+    EXPECT_EQ(dir.Read("w/b.txt"), row.result == 1 ? fresh : "old content");
+    EXPECT_EQ(EntriesIn("w"), 2u);
+    EXPECT_EQ(messages.size(), row.said);
+  }
 }
 
 // Each file operation of a copy failing in turn: the destination holds its old
@@ -170,7 +186,7 @@ TEST_F(FileHelpersTest, ACopyFailingAtAnyOfItsOperationsLeavesTheDestinationOldO
   std::vector<TFileOpRecord> ops;
   {
     const FileOpFaultScope record(&ops);
-    ASSERT_TRUE(CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\b.txt")));
+    ASSERT_TRUE(CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\b.txt"), TCopyStop::kFinishes));
   }
   // The source opened to round its times, the temporary file, its write, the rename.
   ASSERT_EQ(ops.size(), 4u);
@@ -182,7 +198,7 @@ TEST_F(FileHelpersTest, ACopyFailingAtAnyOfItsOperationsLeavesTheDestinationOldO
     dir.Write("w/b.txt", "old content");
     {
       const FileOpFaultScope fault(TFileOpFault::kFail, op);
-      CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\b.txt"));
+      CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\b.txt"), TCopyStop::kFinishes);
     }
     const std::string b = dir.Read("w/b.txt");
     EXPECT_TRUE(b == "old content" || b == "new content") << b;
