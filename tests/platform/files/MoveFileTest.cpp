@@ -1,9 +1,15 @@
 // MoveFile: a rename that refuses an existing target (in any letter case),
-// moves folders, and changes the case of a name.
+// moves folders, changes the case of a name, and copies a file to another
+// file system.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <string>
 
 #include "platform/win/MoveFile.h"
+#include "platform/win/StopRequest.h"
 #include "platform/win/SystemError.h"
 #include "tests/platform/files/TempFolder.h"
 
@@ -41,4 +47,27 @@ TEST(MoveFile, MovesFoldersAndReportsMissingEntries) {
   EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
   EXPECT_FALSE(MoveFile(dir.System("pages.bak").c_str(), dir.System("no\\such\\place").c_str()));
   EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+}
+
+// A move to another file system (the RAM one, or the disk's, whichever the
+// temporary folder is not on) copies the file and deletes it: whole, with
+// its times, also with a stop asked (a move runs to its end).
+TEST(MoveFile, MovesAFileToAnotherFileSystemWholeAlsoWithAStopAsked) {
+  TempFolder dir;
+  struct stat here {
+  }, there{};
+  ASSERT_EQ(::stat(dir.Path().c_str(), &here), 0);
+  std::string other = "/dev/shm";
+  if (::stat(other.c_str(), &there) != 0 || there.st_dev == here.st_dev) other = "/var/tmp";
+  testsupport::TempFolder away(other + "/tarnwell-move-");  // an absolute prefix stands alone
+  const std::string content(5 << 20, 'm');                  // more than one piece of the copy
+  dir.Write("a.bin", content);
+  ASSERT_EQ(::stat(dir.Native("a.bin").c_str(), &here), 0);
+  RequestStop(SIGTERM);
+  EXPECT_TRUE(MoveFile(dir.System("a.bin").c_str(), (away.Path().string() + "/b.bin").c_str()));
+  ClearStopRequest();
+  EXPECT_FALSE(dir.Exists("a.bin"));
+  EXPECT_EQ(away.Read("b.bin"), content);
+  ASSERT_EQ(::stat(away.Native("b.bin").c_str(), &there), 0);
+  EXPECT_EQ(there.st_mtim.tv_sec, here.st_mtim.tv_sec);
 }
