@@ -138,36 +138,39 @@ bool NoReplacedLines(const TSaveJournal& j) {
 
 // The print's lines of the entries of the folder (its system path `folder`,
 // its native path `native`) below `prefix`, by name: a link by its target and
-// a pipe or a socket by its kind, neither opened. The native paths are taken
-// as they are, so that a backslash in a name is a letter of it. False at the
-// first entry that cannot be read, which `fault` names.
+// a pipe or a socket by its kind, neither opened. False at the first entry
+// that cannot be read, which `fault` names.
 bool ListFolder(const std::string& folder, const std::filesystem::path& native, const std::string& prefix,
                 std::map<std::string, std::string>& lines, TPathFault& fault) {
   namespace fs = std::filesystem;
+  std::vector<TFolderEntry> entries;
   std::error_code ec;
-  for (fs::directory_iterator it(native, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    const std::string path = folder + "\\" + name;
-    const std::string key = prefix + name;
-    const fs::file_status status = it->symlink_status(ec);
-    if (ec) break;
-    if (fs::is_directory(status)) {
+  if (!ListFolderEntries(native, entries, ec)) {
+    fault = {folder, ec.value()};
+    return false;
+  }
+  for (const TFolderEntry& entry : entries) {
+    const std::string path = folder + "\\" + entry.name;
+    const std::string key = prefix + entry.name;
+    if (entry.kind == fs::file_type::directory) {
       lines[key] = key + "/\n";
-      if (!ListFolder(path, it->path(), key + "/", lines, fault)) return false;
+      if (!ListFolder(path, entry.native, key + "/", lines, fault)) return false;
       continue;
     }
-    if (IsOwnTemporaryFileName(name)) continue;
-    if (fs::is_symlink(status)) {
-      lines[key] = key + " -> " + fs::read_symlink(it->path(), ec).string() + "\n";
-      if (ec) break;
+    if (entry.kind == fs::file_type::symlink) {
+      lines[key] = key + " -> " + fs::read_symlink(entry.native, ec).string() + "\n";
+      if (ec) {
+        fault = {path, ec.value()};
+        return false;
+      }
       continue;
     }
-    if (!fs::is_regular_file(status)) {
+    if (entry.kind != fs::file_type::regular) {
       lines[key] = key + " special\n";
       continue;
     }
     std::string content;
-    if (!ReadWholeNativeFile(it->path().string(), content)) {
+    if (!ReadWholeNativeFile(entry.native.string(), content)) {
       fault = {path, errno};
       return false;
     }
@@ -176,8 +179,7 @@ bool ListFolder(const std::string& folder, const std::filesystem::path& native, 
     line << key << ' ' << file.size << ' ' << std::hex << file.crc << '\n';
     lines[key] = line.str();
   }
-  if (ec) fault = {folder, ec.value()};
-  return !ec;
+  return true;
 }
 
 // What the path holds, as HeldBy tells it; `fault` names what kept it from
@@ -221,8 +223,9 @@ std::optional<TPathFault> RemoveFault(const std::filesystem::path& folder) {
   return std::nullopt;
 }
 
-// SameContent of two entries of the kinds `kindA` and `kindB` (system paths).
-bool SameEntries(const std::string& a, std::filesystem::file_type kindA, const std::string& b,
+// SameContent of two entries of the kinds `kindA` and `kindB` (native paths,
+// taken as they are).
+bool SameEntries(const std::filesystem::path& a, std::filesystem::file_type kindA, const std::filesystem::path& b,
                  std::filesystem::file_type kindB) {
   namespace fs = std::filesystem;
   if (kindA != kindB) return false;
@@ -230,29 +233,21 @@ bool SameEntries(const std::string& a, std::filesystem::file_type kindA, const s
   switch (kindA) {
     case fs::file_type::regular: {
       std::string first, second;
-      return ReadWholeFile(a, first) && ReadWholeFile(b, second) && first == second;
+      return ReadWholeNativeFile(a.string(), first) && ReadWholeNativeFile(b.string(), second) && first == second;
     }
     case fs::file_type::symlink: {
-      const fs::path target = fs::read_symlink(ToNativePath(a), ec);
-      return !ec && target == fs::read_symlink(ToNativePath(b), ec) && !ec;
+      const fs::path target = fs::read_symlink(a, ec);
+      return !ec && target == fs::read_symlink(b, ec) && !ec;
     }
     case fs::file_type::directory: {
       // Each folder's entries by name, with their kinds.
-      const auto list = [](const std::string& folder, std::map<std::string, fs::file_type>& entries) {
-        std::error_code error;
-        for (fs::directory_iterator it(ToNativePath(folder), error), end; !error && it != end; it.increment(error)) {
-          const std::string name = it->path().filename().string();
-          const fs::file_type kind = it->symlink_status(error).type();
-          if (!error && !(kind == fs::file_type::regular && IsOwnTemporaryFileName(name))) entries[name] = kind;
-        }
-        return !error;
-      };
-      std::map<std::string, fs::file_type> first, second;
-      if (!list(a, first) || !list(b, second) || first.size() != second.size()) return false;
-      for (const auto& [name, kind] : first) {
-        const auto other = second.find(name);
-        if (other == second.end() || !SameEntries(a + "\\" + name, kind, b + "\\" + name, other->second)) return false;
-      }
+      std::vector<TFolderEntry> first, second;
+      if (!ListFolderEntries(a, first, ec) || !ListFolderEntries(b, second, ec) || first.size() != second.size())
+        return false;
+      for (std::size_t i = 0; i < first.size(); ++i)
+        if (first[i].name != second[i].name ||
+            !SameEntries(first[i].native, first[i].kind, second[i].native, second[i].kind))
+          return false;
       return true;
     }
     case fs::file_type::none:
@@ -262,8 +257,7 @@ bool SameEntries(const std::string& a, std::filesystem::file_type kindA, const s
     case fs::file_type::character: {
       // A device by its number too.
       struct stat first, second;
-      return ::lstat(ToNativePath(a).c_str(), &first) == 0 && ::lstat(ToNativePath(b).c_str(), &second) == 0 &&
-             first.st_rdev == second.st_rdev;
+      return ::lstat(a.c_str(), &first) == 0 && ::lstat(b.c_str(), &second) == 0 && first.st_rdev == second.st_rdev;
     }
     default: return true;  // a pipe or a socket, by its kind
   }
@@ -271,13 +265,32 @@ bool SameEntries(const std::string& a, std::filesystem::file_type kindA, const s
 
 }  // namespace
 
+bool IsWritersTemporaryFile(const std::string& name, std::filesystem::file_type kind) {
+  return kind == std::filesystem::file_type::regular && IsOwnTemporaryFileName(name);
+}
+
+bool ListFolderEntries(const std::filesystem::path& native, std::vector<TFolderEntry>& entries,
+                       std::error_code& error) {
+  namespace fs = std::filesystem;
+  entries.clear();
+  for (fs::directory_iterator it(native, error), end; !error && it != end; it.increment(error)) {
+    TFolderEntry entry{it->path().filename().string(), it->path(), it->symlink_status(error).type()};
+    if (error) return false;
+    if (!IsWritersTemporaryFile(entry.name, entry.kind)) entries.push_back(std::move(entry));
+  }
+  if (error) return false;
+  std::sort(entries.begin(), entries.end(),
+            [](const TFolderEntry& x, const TFolderEntry& y) { return x.name < y.name; });
+  return true;
+}
+
 bool SameContent(const std::string& a, const std::string& b) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::file_type kindA = fs::status(ToNativePath(a), ec).type();
   if (ec) return false;
   const fs::file_type kindB = fs::status(ToNativePath(b), ec).type();
-  return !ec && SameEntries(a, kindA, b, kindB);
+  return !ec && SameEntries(ToNativePath(a), kindA, ToNativePath(b), kindB);
 }
 
 TStagedFile TStagedFile::Of(const std::string& content) {
@@ -352,17 +365,26 @@ bool FileHolds(const std::string& path, const TStagedFile& staged) {
 
 bool FolderHoldsPages(const std::string& folder, const TSaveJournal& journal) {
   namespace fs = std::filesystem;
-  const fs::path root(ToNativePath(folder));
-  std::set<std::string> names;
-  std::error_code ec;
-  for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code typeError;
-    // An entry whose kind cannot be told counts as a file.
-    if (it->symlink_status(typeError).type() == fs::file_type::regular || typeError)
-      names.insert(it->path().lexically_relative(root).string());
+  // The files below the folder by their path from it ('/' between folders).
+  std::map<std::string, fs::path> files;
+  const auto list = [&](const auto& self, const fs::path& native, const std::string& prefix) -> bool {
+    std::vector<TFolderEntry> entries;
+    std::error_code ec;
+    if (!ListFolderEntries(native, entries, ec)) return false;
+    for (const TFolderEntry& entry : entries) {
+      if (entry.kind == fs::file_type::directory && !self(self, entry.native, prefix + entry.name + "/")) return false;
+      // An entry whose kind cannot be told counts as a file.
+      if (entry.kind == fs::file_type::regular || entry.kind == fs::file_type::none ||
+          entry.kind == fs::file_type::unknown)
+        files[prefix + entry.name] = entry.native;
+    }
+    return true;
+  };
+  if (!list(list, fs::path(ToNativePath(folder)), std::string()) || files.size() != journal.pageFiles.size())
+    return false;
+  for (const TSaveJournal::TPage& page : journal.pageFiles) {
+    const auto file = files.find(page.name);
+    if (file == files.end() || !NativeFileHolds(file->second.string(), page.staged)) return false;
   }
-  if (ec || names.size() != journal.pageFiles.size()) return false;
-  for (const TSaveJournal::TPage& page : journal.pageFiles)
-    if (names.count(page.name) == 0 || !NativeFileHolds((root / page.name).string(), page.staged)) return false;
   return true;
 }

@@ -7,8 +7,10 @@
 // same name that anything else put there is left alone.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 // A staged file's size and CRC-32; `listed` is off for a file the save did
@@ -34,6 +36,23 @@ TStagedFile HeldBy(const std::string& path);
 // writers' temporary files aside. False when either cannot be read whole, or
 // is not there: what cannot be read is no proven copy of anything.
 bool SameContent(const std::string& a, const std::string& b);
+
+// One entry of a folder: its name as it lies there (a backslash, a line
+// break or any other byte of it a letter of the name), its native path, and
+// its kind as it is (a link not followed).
+struct TFolderEntry {
+  std::string name;
+  std::filesystem::path native;
+  std::filesystem::file_type kind = std::filesystem::file_type::none;
+};
+// True for a writer's temporary file: a file (not a link, a folder or a
+// pipe) whose name carries the writers' mark (IsOwnTemporaryFileName).
+bool IsWritersTemporaryFile(const std::string& name, std::filesystem::file_type kind);
+// The entries of the folder at the native path `native`, by name, the
+// writers' temporary files left out: the one listing of a page folder that
+// its print, the proof of a copy and the recovery share. False, with
+// `error`, when it cannot be listed whole (or is no folder).
+bool ListFolderEntries(const std::filesystem::path& native, std::vector<TFolderEntry>& entries, std::error_code& error);
 
 // A path at or below a file or folder of a save that this user cannot use,
 // and the system's error (errno).
