@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "core/FileHelpers.h"
+#include "core/FileSize.h"
 #include "core/UiText.h"
 #include "core/XmlDocument.h"
 #include "core/XmlNode.h"
 #include "core/save/ProjectFileCommit.h"
+#include "core/save/ProjectLock.h"
 #include "core/save/ProjectSaveSteps.h"
 #include "designer/ProjectDocument.h"
 #include "platform/vcl/IniFiles.h"

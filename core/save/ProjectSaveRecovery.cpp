@@ -13,8 +13,10 @@
 #include <system_error>
 
 #include "core/FileHelpers.h"
+#include "core/FileSize.h"
 #include "core/UiText.h"
 #include "core/save/ProjectFileCommit.h"
+#include "core/save/ProjectLock.h"
 #include "core/save/ProjectSaveSteps.h"
 #include "core/save/SaveJournal.h"
 #include "core/save/SaveLiveMark.h"
