@@ -131,13 +131,16 @@ class TProjectDocument {
   // window's panels and layers (hooks), no `format` attributes, the
   // unique-id counter in `MaxUid`.
   void StoreForSave(const TProjectSaveHooks& hooks);
-  // The file that holds the project as it was last saved (or loaded): the
+  // The file that holds the project as it was last saved (or loaded), as
+  // this run knew it, or another program's save in the project file: the
   // project file, or its ".bak" while the project file holds a compile's
-  // copy of changes not saved; empty when there is none. A file that this
-  // user cannot open counts: it still holds what was saved there.
-  // `olderBackup`, when no file holds the last save: the backup that holds a
-  // save from before it (else left empty).
-  std::string LastSavedFile(const TProjectLocation& location, std::string* olderBackup = nullptr) const;
+  // copy of changes not saved, or the file as it was that a stopped save
+  // moved aside or staged as its backup; empty when there is none. A file
+  // that this user cannot open counts: it still holds what was saved there.
+  // A pipe, a device or a folder at its name holds nothing. `older`, when no
+  // file holds the last save: the backup, or the project file put back from
+  // it, that holds a save from before it (else left empty).
+  std::string LastSavedFile(const TProjectLocation& location, std::string* older = nullptr) const;
   void RecordSavedMainFile(const TProjectFilePrint& print, const std::string& file);
   // The words of a close that loses the changes: which file holds the
   // project as it was last saved, where that is known.
@@ -208,7 +211,8 @@ class TProjectDocument {
   // yet is no change of theirs).
   std::string ChangedSinceRead(const TProjectLocation& location) const;
   // Why a compile of the single layout may not begin: a stopped save of the
-  // project file that the compile's copy replaces cannot be finished (its
+  // project file that the compile's copy replaces, or of the split layout's
+  // project file, cannot be finished (its
   // files are left as they are, and the copy could not be written after the
   // pages for the PLC were); UI text 7711 with what the recovery found.
   // Empty when there is none, or it was finished.
@@ -282,7 +286,12 @@ class TProjectDocument {
   std::string FaultAtClose(const TProjectFileNames& names) const;
   void StampSaveTime(const std::string& settingsFile);
   std::string DocumentText(TmyXmlNode* root);
+  // The single file and, when it is another and a save of it was stopped,
+  // the split layout's project file: a stopped save of either keeps a save
+  // of the single file from being made.
+  static std::vector<std::string> SingleLayoutFiles(const TProjectFileNames& names);
   // Files that hold the document already stay as they are, backups too.
+  // Refused while the split layout's project file lies under a save's names.
   bool SaveSingle(const TProjectFileNames& names);
   bool SaveSplit(const TProjectFileNames& names);
   // A backup of a file that is not there goes to its ".big" copy and away.

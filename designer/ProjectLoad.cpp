@@ -14,6 +14,7 @@
 #include "core/FileHelpers.h"
 #include "core/UiText.h"
 #include "core/save/ProjectFileCommit.h"
+#include "core/save/ProjectLock.h"
 #include "designer/ProjectDocument.h"
 #include "generator/EarlierLogins.h"
 #include "platform/vcl/SysUtils.h"

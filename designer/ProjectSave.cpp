@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -14,10 +15,13 @@
 #include <vector>
 
 #include "core/FileHelpers.h"
+#include "core/FileSize.h"
 #include "core/UiText.h"
 #include "core/XmlDocument.h"
 #include "core/XmlNode.h"
 #include "core/save/ProjectFileCommit.h"
+#include "core/save/ProjectLock.h"
+#include "core/save/ProjectSaveSteps.h"
 #include "designer/ProjectDocument.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/SysUtils.h"
@@ -292,16 +296,19 @@ void TProjectDocument::TellChangesLost(const TProjectLocation& location) {
 }
 
 // The words of a close that loses the changes. Beside the staged or
-// moved-aside files of a save without its journal, which may hold the last
-// save, no file is named as holding it.
+// moved-aside files of a save without its journal (of the split layout's
+// project file too, in the single layout), which may hold the last save, no
+// file is named as holding it.
 std::string TProjectDocument::LostChangesText(const TProjectLocation& location) const {
   const TProjectFileNames names = SaveFileNames(location);
-  const std::string file = splitLayout_ ? names.mainFile : names.baseFile;
-  if (names.usable && UnjournaledSaveLeft(names.folder, file))
-    return Format(GetUiText(kLostUnknownTextId), ShownPath(file));
-  std::string olderBackup;
-  const std::string saved = LastSavedFile(location, &olderBackup);
-  if (saved.empty() && !olderBackup.empty()) return Format(GetUiText(kLostOlderBackupTextId), ShownPath(olderBackup));
+  // The single layout stands beside the split layout's project file too.
+  const std::vector<std::string> files = splitLayout_ ? std::vector{names.mainFile} : SingleLayoutFiles(names);
+  for (const std::string& file : files)
+    if (names.usable && UnjournaledSaveLeft(names.folder, file))
+      return Format(GetUiText(kLostUnknownTextId), ShownPath(file));
+  std::string older;
+  const std::string saved = LastSavedFile(location, &older);
+  if (saved.empty() && !older.empty()) return Format(GetUiText(kLostOlderBackupTextId), ShownPath(older));
   return LostWithFileText(saved);
 }
 
@@ -310,26 +317,44 @@ void TProjectDocument::RecordSavedMainFile(const TProjectFilePrint& print, const
   if (held != print.files.end()) savedMainFile_ = held->second;
 }
 
-std::string TProjectDocument::LastSavedFile(const TProjectLocation& location, std::string* olderBackup) const {
+std::string TProjectDocument::LastSavedFile(const TProjectLocation& location, std::string* older) const {
   const TProjectFileNames names = SaveFileNames(location);
   if (!names.usable) return std::string();
-  std::string file = splitLayout_ ? names.mainFile : names.baseFile;
+  const std::string projectFile = splitLayout_ ? names.mainFile : names.baseFile;
+  std::string file = projectFile;
   // The compile's copy is no saved state; once another program saved over
   // it, the project file holds the last save again.
   if (!splitLayout_ && compileCopyUnsaved_ && ReadProjectFilePrint(file).files == seenSingle_.files) file += ".bak";
-  // A file that reads but holds no project (an empty one, say) is no saved
-  // state; its backup may be, as the load found. One that this user cannot
-  // open still holds what was saved there.
-  // Its backup holds the last save only when it is what this run knew the
-  // file to hold (a compile's backup of it, say): else it holds a save from
-  // before, as after another program emptied a project file this run saved.
-  for (const std::string& candidate : {file, file + ".bak"}) {
-    if (!ReadsAsProject(candidate) && OpenFault(candidate) == 0) continue;
-    if (candidate == file || !savedMainFile_ || OpenFault(candidate) != 0) return candidate;
-    const auto print = ReadProjectFilePrint(candidate).files;
-    if (const auto held = print.find(candidate); held != print.end() && held->second == *savedMainFile_)
-      return candidate;
-    if (olderBackup != nullptr) *olderBackup = candidate;
+  // The file, what a stopped save moved aside or staged as the next backup
+  // (both the file as it was), then its backup. Only what holds what this
+  // run knew the file to hold, or another program's save in the project
+  // file, is the last save: the project file put back from its backup holds
+  // the save before it, and so does a backup. A pipe, a device or a folder
+  // at a name holds no saved state; a file that this user cannot open still
+  // holds what was saved there.
+  const projectsave::TNames n = projectsave::NamesOf(names.folder, projectFile);
+  const std::string backup = file + ".bak";
+  for (const std::string& candidate : {file, n.fileWas, n.bakNew, backup}) {
+    const bool ownName = candidate == file || candidate == backup;
+    std::error_code ec;
+    const auto type = std::filesystem::status(ToNativePath(candidate), ec).type();
+    if (type == std::filesystem::file_type::not_found ||
+        (type != std::filesystem::file_type::none && type != std::filesystem::file_type::regular))
+      continue;
+    if (OpenFault(candidate) != 0) {
+      if (ownName) return candidate;
+      continue;
+    }
+    if (!ReadsAsProject(candidate)) continue;
+    if (!savedMainFile_) {
+      if (ownName) return candidate;
+      continue;
+    }
+    if (HeldBy(candidate) == *savedMainFile_) return candidate;
+    // Another program's save in the project file is the last save; the file
+    // put back from its backup holds the save before it.
+    if (candidate == file && !SameContent(candidate, backup)) return candidate;
+    if (ownName && older != nullptr && older->empty()) *older = candidate;
   }
   return std::string();
 }
@@ -411,7 +436,8 @@ std::string TProjectDocument::ChangedSinceRead(const TProjectLocation& location)
 std::string TProjectDocument::UnfinishedSaveRefusal(const TProjectLocation& location) {
   const TProjectFileNames names = SaveFileNames(location);
   std::string fault;
-  if (splitLayout_ || !names.usable || RecoverProjectSave(names.folder, {names.baseFile}, &fault)) return std::string();
+  if (splitLayout_ || !names.usable || RecoverProjectSave(names.folder, SingleLayoutFiles(names), &fault))
+    return std::string();
   ui_.Trace("btnSave1Click - a stopped save is not finished: " + fault);
   return Format(GetUiText(kCompileUnfinishedSaveTextId), fault);
 }
@@ -453,6 +479,16 @@ std::string TProjectDocument::FaultAtClose(const TProjectFileNames& names) const
   return writeFault_;
 }
 
+// The files a save in the single layout stands on: the single file and,
+// when it is another and a save of it was stopped, the split layout's
+// project file, whose stopped save keeps the single file from being saved.
+std::vector<std::string> TProjectDocument::SingleLayoutFiles(const TProjectFileNames& names) {
+  std::vector<std::string> files = {names.baseFile};
+  if (UpperCase(names.mainFile) != UpperCase(names.baseFile) && SaveLeft(names.folder, names.mainFile))
+    files.push_back(names.mainFile);
+  return files;
+}
+
 std::string TProjectDocument::DocumentText(TmyXmlNode* root) { return parser_.WriteNode(root, 0); }
 
 // The single file through one commit with its backups. A leftover backup of
@@ -460,6 +496,18 @@ std::string TProjectDocument::DocumentText(TmyXmlNode* root) { return parser_.Wr
 // it is deleted only once that copy holds it, since "web.xml" may be lost and
 // the backup its one copy.
 bool TProjectDocument::SaveSingle(const TProjectFileNames& names) {
+  // While the split layout's project file lies under a save's names, the
+  // single file is no whole project: no save is made in either layout, so
+  // that the split project's last save is not left behind a file that its
+  // next opening does not read.
+  if (UpperCase(names.mainFile) != UpperCase(names.baseFile) && SaveLeft(names.folder, names.mainFile)) {
+    std::string fault;
+    if (!RecoverProjectSave(names.folder, {names.mainFile}, &fault)) {
+      ui_.Trace("SaveToFile - " + fault);
+      writeFault_ = fault;
+      return false;
+    }
+  }
   ui_.Trace("MakeBackup");
   TProjectFileCommit commit(names.folder, names.baseFile);
   commit.SetText(DocumentText(root_.get()));

@@ -15,6 +15,7 @@
 #include "core/XmlDocument.h"
 #include "core/XmlResource.h"
 #include "core/save/ProjectFileCommit.h"
+#include "core/save/ProjectLock.h"
 #include "generator/EarlierLogins.h"
 #include "generator/FormStatus1.h"
 #include "generator/GeneratedFiles.h"

@@ -5,7 +5,7 @@
 
 #include "core/HostEnvironment.h"
 #include "core/TraceLog.h"
-#include "core/save/ProjectFileCommit.h"
+#include "core/save/ProjectLock.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ResultCodes.h"
 #include "platform/com/TaskMem.h"

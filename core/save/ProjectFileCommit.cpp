@@ -1,12 +1,10 @@
 #include "core/save/ProjectFileCommit.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <filesystem>
 #include <map>
@@ -17,9 +15,11 @@
 
 #include "base/ScopeExit.h"
 #include "core/FileHelpers.h"
+#include "core/FileSize.h"
 #include "core/UiText.h"
 #include "core/XmlDocument.h"
 #include "core/XmlNode.h"
+#include "core/save/ProjectLock.h"
 #include "core/save/ProjectSaveSteps.h"
 #include "core/save/SaveJournal.h"
 #include "core/save/SaveLiveMark.h"
@@ -38,32 +38,9 @@ namespace {
 constexpr int kCannotWriteTextId = 7385;        // cannot write %s
 constexpr int kCannotCreatePagesTextId = 7387;  // cannot create the page folder in %s
 constexpr int kFinishedAtOpenTextId = 7566;     // the next opening of the project finishes the save
-constexpr int kSavedElsewhereTextId = 7567;     // another program is saving, compiling or opening the project ...
 constexpr int kCannotCopyTextId = 7590;         // cannot copy %s
 constexpr int kChangedElsewhereTextId = 7597;   // another program changed %s since this run read or ...
-constexpr int kLockUnusableTextId = 7600;       // the lock file %s of the project folder cannot be used: %s
-constexpr int kLockFolderTextId = 7601;         // it is a folder, not a file
-constexpr int kLockLinkTextId = 7602;           // it is a link, not a file
-constexpr int kLockNoFileTextId = 7603;         // it is not a file
-constexpr int kWaitForPidTextId = 7604;         // Waiting up to %d seconds for another program (process %d), ...
-constexpr int kWaitTextId = 7605;               // Waiting up to %d seconds for another program, ...
 constexpr int kCannotEmptyTextId = 7621;        // cannot replace %s: this user may not delete what %s holds (%s)
-constexpr int kLockOwnerTextId = 7756;          // %s; the file belongs to the user %s
-
-constexpr const char* kLockName = ".~tarnwell~lock";
-
-// The user owning the file `path` ("name (uid N)", or "uid N" without a
-// name), when it is not this process's user; empty otherwise.
-std::string OtherUserOwning(const std::string& path) {
-  struct stat facts {};
-  if (::lstat(ToNativePath(path).c_str(), &facts) != 0 || facts.st_uid == ::geteuid()) return std::string();
-  const std::string uid = "uid " + std::to_string(facts.st_uid);
-  struct passwd entry {};
-  struct passwd* found = nullptr;
-  std::array<char, 4096> buffer{};
-  if (::getpwuid_r(facts.st_uid, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) return uid;
-  return std::string(found->pw_name) + " (" + uid + ")";
-}
 
 bool HoldsText(const std::string& path, const std::string& text) {
   std::string held;
@@ -423,52 +400,4 @@ bool TProjectFileCommit::FinishedAtOpen() const {
   const TNames n = NamesOf(folder_, file_);
   const std::optional<TSaveJournal> journal = PathExists(n.journal) ? ReadJournal(n) : std::nullopt;
   return journal && !Verify(n, *journal) && Judge(n, *journal) == TVerdict::kForward;
-}
-
-std::string ProjectLockFile(const std::string& folder) { return folder + kLockName; }
-
-std::string ProjectSavedElsewhere(const std::string& folder) { return Named(kSavedElsewhereTextId, folder); }
-
-std::string ProjectLockUnusable(const std::string& folder, int error) {
-  // No lock file, and none could be made: the folder is the cause, which the
-  // system's reason alone ("Permission denied") does not name.
-  constexpr int kFolderRefusedTextId = 7690;  // the lock file %s cannot be made: the folder %s may not be written (%s)
-  constexpr int kNotMadeTextId = 7691;        // the lock file %s cannot be made in the folder %s (%s)
-  const std::string lockFile = ProjectLockFile(folder);
-  if (error != EISDIR && error != ELOOP && error != EINVAL && !PathExists(lockFile)) {
-    const bool refused = error == EACCES || error == EPERM || error == EROFS;
-    return Format(GetUiText(refused ? kFolderRefusedTextId : kNotMadeTextId), ShownPath(lockFile), ShownPath(folder),
-                  ErrnoText(error));
-  }
-  std::string reason;
-  switch (error) {
-    case EISDIR: reason = GetUiText(kLockFolderTextId); break;
-    case ELOOP: reason = GetUiText(kLockLinkTextId); break;
-    case EINVAL: reason = GetUiText(kLockNoFileTextId); break;
-    default: reason = ErrnoText(error);
-  }
-  // Another user's lock file that this user may neither open nor delete (a
-  // folder with the sticky bit protects it): its owner is the one to ask.
-  if (const std::string owner = OtherUserOwning(lockFile); (error == EPERM || error == EACCES) && !owner.empty())
-    reason = Format(GetUiText(kLockOwnerTextId), reason, owner);
-  return Format(GetUiText(kLockUnusableTextId), ShownPath(lockFile), reason);
-}
-
-std::string ProjectLockWaitNotice(const std::string& lockFile, int pid, int waitMs) {
-  const std::string folder = ShownPath(lockFile.substr(0, lockFile.rfind('\\') + 1));
-  const int seconds = (waitMs + 999) / 1000;
-  if (pid > 0) return Format(GetUiText(kWaitForPidTextId), seconds, pid, folder);
-  return Format(GetUiText(kWaitTextId), seconds, folder);
-}
-
-std::uint64_t GetFileSizeByName(const std::string& fileName) {
-  HANDLE file = CreateFile(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return 0;
-  DWORD high = 0;
-  const DWORD low = GetFileSize(file, &high);
-  const bool failed = low == INVALID_FILE_SIZE && GetLastError() != ERROR_SUCCESS;
-  CloseHandle(file);
-  if (failed) return 0;
-  return (std::uint64_t{high} << 32) | low;
 }

@@ -57,15 +57,12 @@ TProjectFilePrint ReadProjectFilePrint(const std::string& file, const std::strin
   if (pageFolder.empty()) return print;
   print.pageFolder = IncludeTrailingBackslash(pageFolder);
   print.pageNames = PageNamesIn(text);
-  namespace fs = std::filesystem;
+  std::vector<TFolderEntry> entries;
   std::error_code ec;
-  fs::directory_iterator it(ToNativePath(pageFolder), ec);
-  for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    std::error_code typeError;
-    if (!it->is_directory(typeError) && !IsOwnTemporaryFileName(name))
-      AddFile(print, print.pageFolder + name, it->path().string());
-  }
+  ListFolderEntries(ToNativePath(pageFolder), entries, ec);
+  for (const TFolderEntry& entry : entries)
+    if (entry.kind != std::filesystem::file_type::directory)
+      AddFile(print, print.pageFolder + entry.name, entry.native.string());
   // A folder that is missing holds no page; one that cannot be listed may.
   if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
     print.unreadable[pageFolder] = ec.value();

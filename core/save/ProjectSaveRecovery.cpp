@@ -13,8 +13,10 @@
 #include <system_error>
 
 #include "core/FileHelpers.h"
+#include "core/FileSize.h"
 #include "core/UiText.h"
 #include "core/save/ProjectFileCommit.h"
+#include "core/save/ProjectLock.h"
 #include "core/save/ProjectSaveSteps.h"
 #include "core/save/SaveJournal.h"
 #include "core/save/SaveLiveMark.h"
@@ -57,6 +59,9 @@ std::map<std::string, TStagedFile>& LeftByThisProcess() {
 struct TWords {
   std::optional<TStagedFile> content;
   int textId;
+  // Where the content lies: then a path holds it only when alike to that one
+  // byte for byte, as a size and a checksum prove no content.
+  const std::string* at = nullptr;
 };
 
 // What the path holds, in the words of a message; a target that is missing
@@ -77,7 +82,8 @@ void AddFact(std::vector<std::string>& facts, const std::string& path, bool fold
     return facts.push_back(Format(GetUiText(kCannotReadTextId), ShownPath(fault->path),
                                   std::generic_category().message(fault->error != 0 ? fault->error : EIO)));
   for (const TWords& word : words)
-    if (word.content && word.content->listed && *word.content == held)
+    if (word.content && word.content->listed && *word.content == held &&
+        (word.at == nullptr || SameContent(path, *word.at)))
       return facts.push_back(Named(word.textId, shown));
   if (known) return facts.push_back(Named(kHoldsOtherTextId, shown));
   if (folder) return facts.push_back(Named(kFolderThereTextId, shown));
@@ -93,9 +99,9 @@ bool StagedPagesLack(const std::string& folder, const std::string& file) {
   if (!std::filesystem::is_regular_file(std::filesystem::status(ToNativePath(file), ec)) || !ReadWholeFile(file, text))
     return false;
   std::set<std::string> present;
-  for (std::filesystem::directory_iterator it(ToNativePath(folder), ec), end; !ec && it != end; it.increment(ec))
-    if (!IsOwnTemporaryFileName(it->path().filename().string()))
-      present.insert(LowerCase(it->path().filename().string()));
+  std::vector<TFolderEntry> entries;
+  ListFolderEntries(ToNativePath(folder), entries, ec);
+  for (const TFolderEntry& entry : entries) present.insert(LowerCase(entry.name));
   const std::set<std::string> named = PageNamesIn(text, true);
   return std::any_of(named.begin(), named.end(), [&](const std::string& name) { return present.count(name) == 0; });
 }
@@ -121,9 +127,9 @@ std::string DescribeUnjournaled(const TNames& n) {
   const TLeft folders[] = {{&n.pagesNew, kPagesMayBeLastTextId}, {&n.pagesBakWas, kPagesBakOldTextId}};
   std::vector<TWords> words;
   for (const TLeft& left : files)
-    if (PathExists(*left.path)) words.push_back({HeldBy(*left.path), left.textId});
+    if (PathExists(*left.path)) words.push_back({HeldBy(*left.path), left.textId, left.path});
   for (const TLeft& left : folders)
-    if (PathExists(*left.path)) words.push_back({HeldBy(*left.path), left.textId});
+    if (PathExists(*left.path)) words.push_back({HeldBy(*left.path), left.textId, left.path});
   std::vector<std::string> facts;
   const auto told = [&](const TLeft& left, bool folder) {
     if (!PathExists(*left.path)) return;
@@ -145,6 +151,8 @@ std::string DescribeUnjournaled(const TNames& n) {
     AddFact(facts, n.pagesBak, true, PathExists(n.pagesBakWas), words, false);
     told(folders[1], true);
   }
+  // A folder on its way out that is no copy of a page set stays too.
+  if (PathExists(n.gone)) facts.push_back(Named(kFolderThereTextId, n.gone + "\\"));
   std::string text;
   for (const std::string& fact : facts) text += (text.empty() ? "" : "; ") + fact;
   return text;
@@ -232,7 +240,7 @@ std::optional<TStop> Rollback(const TNames& n) {
   for (const std::string* staged : {&n.fileNew, &n.pagesNew})
     if (PathExists(*staged) && !ReadFaultOf(*staged)) LeftByThisProcess()[*staged] = HeldBy(*staged);
   for (std::string TNames::*name : kLeftNames)
-    if (!Drop(n, n.*name)) return TStop{n.*name};
+    if (!Drop(n, n.*name)) return TStop{n.*name, TStop::TKind::kCannotDelete};
   return std::nullopt;
 }
 
@@ -261,28 +269,32 @@ std::optional<TStop> RecoverUnjournaled(const TNames& n) {
   const auto empty = [](const std::string& folder) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (!fs::is_directory(fs::symlink_status(ToNativePath(folder), ec))) return false;
-    for (fs::directory_iterator it(ToNativePath(folder), ec), end; !ec && it != end; it.increment(ec))
-      if (!IsOwnTemporaryFileName(it->path().filename().string()) ||
-          it->symlink_status(ec).type() != fs::file_type::regular)
-        return false;
-    return !ec;
+    std::vector<TFolderEntry> entries;
+    return fs::is_directory(fs::symlink_status(ToNativePath(folder), ec)) &&
+           ListFolderEntries(ToNativePath(folder), entries, ec) && entries.empty();
   };
+  // A folder on its way out (the deletion of a staged page set or of a
+  // copy stopped) goes the same way: as a copy of a page set that stays.
+  if (!(empty(n.gone) || copyOf(n.gone, {&n.pages, &n.pagesBak})))
+    return TStop{n.file, TStop::TKind::kNoJournal, DescribeUnjournaled(n)};
+  if (!RemoveTree(n.gone)) return TStop{n.gone, TStop::TKind::kCannotDelete};
   if (!copyOf(n.fileNew, {&n.file}) || !copyOf(n.bakNew, {&n.file, &n.bak}) || !copyOf(n.bigNew, {&n.bak, &n.big}) ||
       !copyOf(n.fileWas, {&n.file}) || !copyOf(n.bakWas, {&n.bak}) || !copyOf(n.bigWas, {&n.big}) ||
       !(empty(n.pagesNew) || copyOf(n.pagesNew, {&n.pages})) ||
       !(empty(n.pagesBakWas) || copyOf(n.pagesBakWas, {&n.pagesBak})))
     return TStop{n.file, TStop::TKind::kNoJournal, DescribeUnjournaled(n)};
   for (std::string TNames::*name : kLeftNames)
-    if (!Drop(n, n.*name)) return TStop{n.*name};
+    if (!Drop(n, n.*name)) return TStop{n.*name, TStop::TKind::kCannotDelete};
   return std::nullopt;
 }
 
 // Finishes or undoes the save of one file that a kill stopped, where the
 // files are as a stop of it leaves them; the caller holds the folder's lock.
 std::optional<TStop> Recover(const TNames& n) {
-  if (!RemoveTree(n.gone)) return TStop{n.gone};
   if (!PathExists(n.journal)) return RecoverUnjournaled(n);
+  // With the journal, a folder on its way out is the older page set that the
+  // commit's end deletes.
+  if (!RemoveTree(n.gone)) return TStop{n.gone, TStop::TKind::kCannotDelete};
   // A journal that this user may not read (another's, made under a private
   // umask) is no journal of a stranger: it is told as unreadable.
   if (const std::optional<TPathFault> fault = ReadFaultOf(n.journal))
@@ -293,13 +305,13 @@ std::optional<TStop> Recover(const TNames& n) {
   // A journal with nothing staged or moved aside beside it holds no state.
   const bool left = std::any_of(std::begin(kLeftNames), std::end(kLeftNames),
                                 [&](std::string TNames::*name) { return PathExists(n.*name); });
-  if (!left) return RemoveFile(n.journal) ? std::nullopt : std::optional(TStop{n.journal});
+  if (!left) return RemoveFile(n.journal) ? std::nullopt : std::optional(TStop{n.journal, TStop::TKind::kCannotDelete});
   if (std::optional<TStop> stop = Verify(n, *journal)) return stop;
   switch (Judge(n, *journal)) {
     case TVerdict::kLeave: return Unproven(n, &*journal);
     case TVerdict::kDrop:
       // The journal first: a stop between leaves what Rollback deletes.
-      if (!RemoveFile(n.journal)) return TStop{n.journal};
+      if (!RemoveFile(n.journal)) return TStop{n.journal, TStop::TKind::kCannotDelete};
       return Rollback(n);
     case TVerdict::kForward: break;
   }
@@ -359,8 +371,13 @@ bool RecoverProjectSave(const std::string& folder, const std::vector<std::string
   return !stop;
 }
 
-bool UnjournaledSaveLeft(const std::string& folder, const std::string& file) {
+bool SaveLeft(const std::string& folder, const std::string& file) {
   const TNames n = NamesOf(folder, file);
-  return !PathExists(n.journal) && std::any_of(std::begin(kLeftNames), std::end(kLeftNames),
-                                               [&](std::string TNames::*name) { return PathExists(n.*name); });
+  return PathExists(n.journal) || PathExists(n.gone) ||
+         std::any_of(std::begin(kLeftNames), std::end(kLeftNames),
+                     [&](std::string TNames::*name) { return PathExists(n.*name); });
+}
+
+bool UnjournaledSaveLeft(const std::string& folder, const std::string& file) {
+  return !PathExists(NamesOf(folder, file).journal) && SaveLeft(folder, file);
 }

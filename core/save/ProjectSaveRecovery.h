@@ -41,6 +41,10 @@
 bool RecoverProjectSave(const std::string& folder, const std::vector<std::string>& files, std::string* fault = nullptr,
                         bool* elsewhere = nullptr);
 
+// True when the journal, or a staged or moved-aside file, of a save of
+// `file` in `folder` lies beside it: a save stopped, which a recovery sees to.
+bool SaveLeft(const std::string& folder, const std::string& file);
+
 // True when a staged or moved-aside file of a save of `file` in `folder` lies
 // beside it without that save's journal: then which file holds the project
 // as it was last saved is not known (the staged one may).

@@ -1,5 +1,8 @@
 #include "core/save/ProjectSaveSteps.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/FileHelpers.h"
 #include "core/UiText.h"
 #include "platform/vcl/SysUtils.h"
@@ -17,6 +20,8 @@ constexpr int kCannotReplaceTextId = 7386;  // cannot replace %s
 constexpr int kNotStagedTextId = 7568;      // %s does not hold what the interrupted save staged: ...
 constexpr int kUnprovenTextId = 7586;       // the files of an interrupted save are not in a state ...: %s
 constexpr int kNotPutBackTextId = 7717;     // %s, and not every file of the save could be put back ...: %s
+constexpr int kCannotDeleteTextId = 7758;   // cannot delete %s
+constexpr int kSaveInPlaceTextId = 7759;    // the interrupted save is in place, but %s
 constexpr int kNoJournalTextId = 7660;      // a save of the project was stopped, or ... its journal is missing ...: %s
 
 // The mark of the names one save stages beside its project file. Its '-'
@@ -104,6 +109,9 @@ std::string Told(const TStop& stop) {
     case TStop::TKind::kUnproven: return Format(GetUiText(kUnprovenTextId), stop.facts);
     case TStop::TKind::kNoJournal: return Format(GetUiText(kNoJournalTextId), stop.facts);
     case TStop::TKind::kCannotRead: return Format(GetUiText(kCannotReadTextId), ShownPath(stop.path), stop.facts);
+    case TStop::TKind::kCannotDelete: return Named(kCannotDeleteTextId, stop.path, stop.error);
+    case TStop::TKind::kCannotDeleteInPlace:
+      return Format(GetUiText(kSaveInPlaceTextId), Named(kCannotDeleteTextId, stop.path, stop.error));
     case TStop::TKind::kCannotMove: break;
   }
   const std::string told = Named(kCannotReplaceTextId, stop.path, stop.error);
@@ -121,6 +129,21 @@ std::optional<TStop> Verify(const TNames& n, const TSaveJournal& journal) {
   for (const TFileStep& step : kFileSteps)
     if ((journal.*step.staged).listed && PathExists(n.*step.from) && !FileHolds(n.*step.from, journal.*step.staged))
       return TStop{n.*step.from, TStop::TKind::kNotStaged};
+  // A staged copy (the next backup, the next largest backup) is proven byte
+  // for byte by the file it copies, where that still lies, in place or moved
+  // aside: a size and a checksum prove no content.
+  for (const TFileStep& step : kFileSteps) {
+    if (step.copiedTo == nullptr || !(journal.*step.copy).listed) continue;
+    const auto copy = std::find_if(std::begin(kFileSteps), std::end(kFileSteps),
+                                   [&](const TFileStep& other) { return other.to == step.copiedTo; });
+    const std::string& staged = n.*copy->from;
+    if (!PathExists(staged)) continue;
+    for (const std::string* original : {&(n.*step.to), &(n.*step.was)}) {
+      if (!HoldsContent(*original, journal.*step.replaced)) continue;
+      if (!SameContent(staged, *original)) return TStop{staged, TStop::TKind::kNotStaged};
+      break;
+    }
+  }
   return std::nullopt;
 }
 
@@ -193,13 +216,19 @@ std::optional<TStop> Finish(const TNames& n, const TSaveJournal& j) {
     return !listed || !PathExists(aside) || HoldsContent(aside, replaced);
   };
   std::vector<std::pair<std::string, bool>> aside = {{n.pagesBakWas, ours(n.pagesBakWas, j.pages, j.wasPagesBak)}};
-  for (const TFileStep& step : kFileSteps)
-    aside.emplace_back(n.*step.was, ours(n.*step.was, (j.*step.staged).listed, j.*step.replaced));
+  for (const TFileStep& step : kFileSteps) {
+    const std::string& was = n.*step.was;
+    bool own = ours(was, (j.*step.staged).listed, j.*step.replaced);
+    // The backup that copied it proves it byte for byte.
+    if (own && step.copiedTo != nullptr && (j.*step.copy).listed && PathExists(was))
+      own = SameContent(was, n.*step.copiedTo);
+    aside.emplace_back(was, own);
+  }
   for (const auto& [path, own] : aside)
     if (!own) return TStop{path, TStop::TKind::kNotStaged};
   for (const auto& [path, own] : aside)
-    if (!Drop(n, path)) return TStop{path};
-  if (!RemoveFile(n.journal)) return TStop{n.journal};
+    if (!Drop(n, path)) return TStop{path, TStop::TKind::kCannotDeleteInPlace};
+  if (!RemoveFile(n.journal)) return TStop{n.journal, TStop::TKind::kCannotDeleteInPlace};
   return std::nullopt;
 }
 

@@ -44,18 +44,24 @@ inline constexpr std::string TNames::*kLeftNames[] = {&TNames::pagesNew, &TNames
 
 // The file steps of a commit in their order: the staged file, the file it
 // replaces, where that one waits until the commit is done, and their lines
-// in the journal.
+// in the journal; then the step whose staged file is a copy of the replaced
+// one (the next backup copies the file, the next largest backup the backup),
+// so that once the commit is in, that file holds what was moved aside.
 struct TFileStep {
   std::string TNames::*from;
   std::string TNames::*to;
   std::string TNames::*was;
   TStagedFile TSaveJournal::*staged;
   std::optional<TStagedFile> TSaveJournal::*replaced;
+  std::string TNames::*copiedTo;
+  TStagedFile TSaveJournal::*copy;
 };
 inline constexpr TFileStep kFileSteps[] = {
-    {&TNames::fileNew, &TNames::file, &TNames::fileWas, &TSaveJournal::file, &TSaveJournal::wasFile},
-    {&TNames::bakNew, &TNames::bak, &TNames::bakWas, &TSaveJournal::bak, &TSaveJournal::wasBak},
-    {&TNames::bigNew, &TNames::big, &TNames::bigWas, &TSaveJournal::big, &TSaveJournal::wasBig},
+    {&TNames::fileNew, &TNames::file, &TNames::fileWas, &TSaveJournal::file, &TSaveJournal::wasFile, &TNames::bak,
+     &TSaveJournal::bak},
+    {&TNames::bakNew, &TNames::bak, &TNames::bakWas, &TSaveJournal::bak, &TSaveJournal::wasBak, &TNames::big,
+     &TSaveJournal::big},
+    {&TNames::bigNew, &TNames::big, &TNames::bigWas, &TSaveJournal::big, &TSaveJournal::wasBig, nullptr, nullptr},
 };
 
 // The text `textId` with the path shown in it ("cannot write X"); with the
@@ -84,14 +90,26 @@ bool HoldsContent(const std::string& path, const std::optional<TStagedFile>& con
 // one that does not hold what the journal lists; for files in a state that no
 // stop of a save leaves, what each of them holds.
 struct TStop {
-  enum class TKind { kCannotMove, kFolderInPlace, kNotStaged, kUnproven, kNoJournal, kCannotRead };
+  // kCannotDelete: a leftover of a save that cannot be deleted (the old set
+  // whole, or the files as they were); kCannotDeleteInPlace: the same once
+  // the save's files are in place.
+  enum class TKind {
+    kCannotMove,
+    kFolderInPlace,
+    kNotStaged,
+    kUnproven,
+    kNoJournal,
+    kCannotRead,
+    kCannotDelete,
+    kCannotDeleteInPlace
+  };
   std::string path;
   TKind kind = TKind::kCannotMove;
   // kUnproven, kNoJournal: what each file holds; kCannotRead: the reason;
   // kCannotMove: what each file holds when the undo could not put the old
   // set back (else empty).
   std::string facts = std::string();
-  // kCannotMove: the system's reason (an errno, 0: none), taken from the last
+  // kCannotMove, kCannotDelete...: the system's reason (an errno, 0: none), taken from the last
   // error when the stop is made, right after the step that failed.
   int error = LastErrorErrno();
 };
@@ -119,8 +137,10 @@ std::optional<TStop> Forward(const TNames& n, const TSaveJournal& journal, std::
 bool Undo(const TNames& n, const TSaveJournal& journal, const std::set<std::string>* moved = nullptr);
 // What a commit leaves once its files are in: the files moved aside go (the
 // older page set for good), then the journal. One that does not hold what
-// the save moved there is no longer the save's: then every file stays, and
-// the journal with them.
+// the save moved there is no longer the save's, nor one that a new backup
+// copied and that is not alike to that backup byte for byte (a size and a
+// checksum prove no content): then every file stays, and the journal with
+// them. A deletion that fails stops it with the save in place.
 std::optional<TStop> Finish(const TNames& n, const TSaveJournal& j);
 
 // Where one step of a commit stands, as a stop of one run leaves it: its

@@ -1,17 +1,11 @@
 #include "core/save/SaveJournal.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <sstream>
 #include <system_error>
 
-#include "base/Crc.h"
-#include "core/FileHelpers.h"
 #include "platform/win/FileIo.h"
 #include "platform/win/Paths.h"
 
@@ -136,173 +130,7 @@ bool NoReplacedLines(const TSaveJournal& j) {
   return !j.wasFile && !j.wasBak && !j.wasBig && !j.wasPages && !j.wasPagesBak;
 }
 
-// The print's lines of the entries of the folder (its system path `folder`,
-// its native path `native`) below `prefix`, by name: a link by its target and
-// a pipe or a socket by its kind, neither opened. The native paths are taken
-// as they are, so that a backslash in a name is a letter of it. False at the
-// first entry that cannot be read, which `fault` names.
-bool ListFolder(const std::string& folder, const std::filesystem::path& native, const std::string& prefix,
-                std::map<std::string, std::string>& lines, TPathFault& fault) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  for (fs::directory_iterator it(native, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    const std::string path = folder + "\\" + name;
-    const std::string key = prefix + name;
-    const fs::file_status status = it->symlink_status(ec);
-    if (ec) break;
-    if (fs::is_directory(status)) {
-      lines[key] = key + "/\n";
-      if (!ListFolder(path, it->path(), key + "/", lines, fault)) return false;
-      continue;
-    }
-    if (IsOwnTemporaryFileName(name)) continue;
-    if (fs::is_symlink(status)) {
-      lines[key] = key + " -> " + fs::read_symlink(it->path(), ec).string() + "\n";
-      if (ec) break;
-      continue;
-    }
-    if (!fs::is_regular_file(status)) {
-      lines[key] = key + " special\n";
-      continue;
-    }
-    std::string content;
-    if (!ReadWholeNativeFile(it->path().string(), content)) {
-      fault = {path, errno};
-      return false;
-    }
-    const TStagedFile file = TStagedFile::Of(content);
-    std::ostringstream line;
-    line << key << ' ' << file.size << ' ' << std::hex << file.crc << '\n';
-    lines[key] = line.str();
-  }
-  if (ec) fault = {folder, ec.value()};
-  return !ec;
-}
-
-// What the path holds, as HeldBy tells it; `fault` names what kept it from
-// being read.
-TStagedFile Held(const std::string& path, TPathFault& fault) {
-  namespace fs = std::filesystem;
-  // A size no file has: what cannot be read matches no content that was read.
-  const TStagedFile unreadable{true, ~std::uint64_t{0}, 0};
-  std::error_code ec;
-  const fs::file_status status = fs::status(ToNativePath(path), ec);
-  // A name too long for the system cannot be there; a folder on the way that
-  // may not be searched hides what is there.
-  if (status.type() == fs::file_type::not_found || ec == std::errc::filename_too_long) return TStagedFile{};
-  if (status.type() == fs::file_type::none) {
-    fault = {path, ec.value()};
-    return unreadable;
-  }
-  std::string content;
-  if (fs::is_directory(status)) {
-    // The print starts with a line of its own, so that a folder and a file
-    // whose text is the folder's listing differ.
-    std::map<std::string, std::string> lines;
-    if (!ListFolder(path, ToNativePath(path), std::string(), lines, fault)) return unreadable;
-    content = "folder\n";
-    for (const auto& [name, line] : lines) content += line;
-    return TStagedFile::Of(content);
-  }
-  if (ReadWholeFile(path, content)) return TStagedFile::Of(content);
-  fault = {path, errno};
-  return unreadable;
-}
-
-std::optional<TPathFault> RemoveFault(const std::filesystem::path& folder) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (!fs::is_directory(fs::symlink_status(folder, ec))) return std::nullopt;
-  if (::access(folder.c_str(), W_OK | X_OK) != 0) return TPathFault{folder.string(), errno};
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    if (std::optional<TPathFault> fault = RemoveFault(it->path())) return fault;
-  if (ec) return TPathFault{folder.string(), ec.value()};
-  return std::nullopt;
-}
-
-// SameContent of two entries of the kinds `kindA` and `kindB` (system paths).
-bool SameEntries(const std::string& a, std::filesystem::file_type kindA, const std::string& b,
-                 std::filesystem::file_type kindB) {
-  namespace fs = std::filesystem;
-  if (kindA != kindB) return false;
-  std::error_code ec;
-  switch (kindA) {
-    case fs::file_type::regular: {
-      std::string first, second;
-      return ReadWholeFile(a, first) && ReadWholeFile(b, second) && first == second;
-    }
-    case fs::file_type::symlink: {
-      const fs::path target = fs::read_symlink(ToNativePath(a), ec);
-      return !ec && target == fs::read_symlink(ToNativePath(b), ec) && !ec;
-    }
-    case fs::file_type::directory: {
-      // Each folder's entries by name, with their kinds.
-      const auto list = [](const std::string& folder, std::map<std::string, fs::file_type>& entries) {
-        std::error_code error;
-        for (fs::directory_iterator it(ToNativePath(folder), error), end; !error && it != end; it.increment(error)) {
-          const std::string name = it->path().filename().string();
-          const fs::file_type kind = it->symlink_status(error).type();
-          if (!error && !(kind == fs::file_type::regular && IsOwnTemporaryFileName(name))) entries[name] = kind;
-        }
-        return !error;
-      };
-      std::map<std::string, fs::file_type> first, second;
-      if (!list(a, first) || !list(b, second) || first.size() != second.size()) return false;
-      for (const auto& [name, kind] : first) {
-        const auto other = second.find(name);
-        if (other == second.end() || !SameEntries(a + "\\" + name, kind, b + "\\" + name, other->second)) return false;
-      }
-      return true;
-    }
-    case fs::file_type::none:
-    case fs::file_type::not_found:
-    case fs::file_type::unknown: return false;
-    case fs::file_type::block:
-    case fs::file_type::character: {
-      // A device by its number too.
-      struct stat first, second;
-      return ::lstat(ToNativePath(a).c_str(), &first) == 0 && ::lstat(ToNativePath(b).c_str(), &second) == 0 &&
-             first.st_rdev == second.st_rdev;
-    }
-    default: return true;  // a pipe or a socket, by its kind
-  }
-}
-
 }  // namespace
-
-bool SameContent(const std::string& a, const std::string& b) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::file_type kindA = fs::status(ToNativePath(a), ec).type();
-  if (ec) return false;
-  const fs::file_type kindB = fs::status(ToNativePath(b), ec).type();
-  return !ec && SameEntries(a, kindA, b, kindB);
-}
-
-TStagedFile TStagedFile::Of(const std::string& content) {
-  Crc32 crc;
-  for (std::size_t done = 0; done < content.size();) {
-    const std::size_t piece = std::min<std::size_t>(content.size() - done, 1u << 30);
-    crc.Update(content.data() + done, static_cast<std::uint32_t>(piece));
-    done += piece;
-  }
-  return TStagedFile{true, content.size(), crc.Value()};
-}
-
-TStagedFile HeldBy(const std::string& path) {
-  TPathFault fault;
-  return Held(path, fault);
-}
-
-std::optional<TPathFault> ReadFaultOf(const std::string& path) {
-  TPathFault fault;
-  Held(path, fault);
-  if (fault.path.empty()) return std::nullopt;
-  return fault;
-}
-
-std::optional<TPathFault> RemoveFaultOf(const std::string& path) { return RemoveFault(ToNativePath(path)); }
 
 bool TSaveJournal::ReplacedKnown() const { return ReplacedLinesMatch(*this); }
 
@@ -352,17 +180,26 @@ bool FileHolds(const std::string& path, const TStagedFile& staged) {
 
 bool FolderHoldsPages(const std::string& folder, const TSaveJournal& journal) {
   namespace fs = std::filesystem;
-  const fs::path root(ToNativePath(folder));
-  std::set<std::string> names;
-  std::error_code ec;
-  for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code typeError;
-    // An entry whose kind cannot be told counts as a file.
-    if (it->symlink_status(typeError).type() == fs::file_type::regular || typeError)
-      names.insert(it->path().lexically_relative(root).string());
+  // The files below the folder by their path from it ('/' between folders).
+  std::map<std::string, fs::path> files;
+  const auto list = [&](const auto& self, const fs::path& native, const std::string& prefix) -> bool {
+    std::vector<TFolderEntry> entries;
+    std::error_code ec;
+    if (!ListFolderEntries(native, entries, ec)) return false;
+    for (const TFolderEntry& entry : entries) {
+      if (entry.kind == fs::file_type::directory && !self(self, entry.native, prefix + entry.name + "/")) return false;
+      // An entry whose kind cannot be told counts as a file.
+      if (entry.kind == fs::file_type::regular || entry.kind == fs::file_type::none ||
+          entry.kind == fs::file_type::unknown)
+        files[prefix + entry.name] = entry.native;
+    }
+    return true;
+  };
+  if (!list(list, fs::path(ToNativePath(folder)), std::string()) || files.size() != journal.pageFiles.size())
+    return false;
+  for (const TSaveJournal::TPage& page : journal.pageFiles) {
+    const auto file = files.find(page.name);
+    if (file == files.end() || !NativeFileHolds(file->second.string(), page.staged)) return false;
   }
-  if (ec || names.size() != journal.pageFiles.size()) return false;
-  for (const TSaveJournal::TPage& page : journal.pageFiles)
-    if (names.count(page.name) == 0 || !NativeFileHolds((root / page.name).string(), page.staged)) return false;
   return true;
 }

@@ -6,49 +6,11 @@
 // files that still hold what the journal lists as replaced, so a file of the
 // same name that anything else put there is left alone.
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-// A staged file's size and CRC-32; `listed` is off for a file the save did
-// not stage. As what a path held: off when nothing was there.
-struct TStagedFile {
-  bool listed = false;
-  std::uint64_t size = 0;
-  std::uint32_t crc = 0;
-
-  static TStagedFile Of(const std::string& content);
-  bool operator==(const TStagedFile&) const = default;
-};
-
-// What the path holds now: a file's content, a folder's print (the names,
-// sizes and checksums of every file below it, the target of each link, the
-// writers' temporary files left out), or nothing. What cannot be read, or
-// whose existence cannot be told, gets a size no file has.
-TStagedFile HeldBy(const std::string& path);
-
-// True when both paths hold the same bytes: two files alike byte for byte,
-// or two folders whose entries are alike by name, kind and content (a link
-// by its target; a pipe, a socket or a device by its kind, never opened), the
-// writers' temporary files aside. False when either cannot be read whole, or
-// is not there: what cannot be read is no proven copy of anything.
-bool SameContent(const std::string& a, const std::string& b);
-
-// A path at or below a file or folder of a save that this user cannot use,
-// and the system's error (errno).
-struct TPathFault {
-  std::string path;
-  int error = 0;
-};
-// The first path at or below `path` that keeps HeldBy from reading it whole
-// (a file that cannot be opened, a folder that cannot be listed, a path
-// whose existence cannot be told); none when it reads, or nothing is there.
-std::optional<TPathFault> ReadFaultOf(const std::string& path);
-// The first folder at or below the folder `path` from which this user may
-// not delete entries, so that the folder cannot be deleted whole; none when
-// every one allows it, or nothing is there.
-std::optional<TPathFault> RemoveFaultOf(const std::string& path);
+#include "core/save/PathContent.h"
 
 struct TSaveJournal {
   TStagedFile file;           // the project file's new content

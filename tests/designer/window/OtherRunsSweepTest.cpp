@@ -228,30 +228,65 @@ TEST_F(WriteFaultSweep, ACloseRefusedAfterItsCompileStoredTheChangesSaysWhereThe
 }
 
 // In the split layout a compile writes only its copy, so "web.xml" holds the
-// last save; once another program empties it, its backup holds the save
-// before that, and a close that loses the changes names it as such.
-TEST_F(WriteFaultSweep, AnEmptiedProjectFilesBackupIsNamedAsTheSaveBeforeTheLast) {
+// last save; once another program empties it, puts its backup back in its
+// place or puts a pipe there, no file holds it, and a close that loses the
+// changes names the file that holds the save before that.
+// The compile's copy is named too, until a save since (which holds those
+// changes) makes it no state of its own.
+struct TLastSaveGoneRow {
+  const char* name;
+  const char* named;        // the file named as holding the save before the last
+  bool savedSince = false;  // saved after the compile, then changed again
+};
+const TLastSaveGoneRow kLastSaveGoneRows[] = {
+    {"emptied", "web.xml.bak"},
+    {"put back from its backup", "web.xml"},
+    {"a pipe in its place", "web.xml.bak"},
+    {"emptied", "web.xml.bak", true},
+};
+
+TEST_F(WriteFaultSweep, AProjectFileNoLongerTheLastSaveIsNamedAsWhatItHolds) {
   const fs::path web = folder.Path() / "Tarnwell";
-  PutSplitDemo();
-  Open();
-  MovePageUp();
-  ClickButton(designer->btnSave2);
-  ASSERT_TRUE(fs::exists(web / "web.xml.bak"));
-  Open();
-  MovePageUp();
-  ClickButton(designer->btnSave1);
-  ASSERT_EQ(designer->lastCompile.outcome, TCompileOutcome::kCompiled);
-  folder.Write("Tarnwell/web.xml", "");
-  ClearMessageBoxLog();
-  bool canClose = true;
-  designer->FCloseForced = true;
-  designer->FormCloseQuery(nullptr, canClose);
-  ASSERT_FALSE(MessageBoxLog().empty());
-  const std::string said = MessageBoxLog().back().text;
-  EXPECT_NE(said.find("changes are lost; no file holds the project as it was last saved: \"" +
-                      (web / "web.xml.bak").string() + "\" holds it as it was saved before that."),
-            std::string::npos)
-      << said;
+  for (const TLastSaveGoneRow& row : kLastSaveGoneRows) {
+    SCOPED_TRACE(row.name);
+    PutSplitDemo();
+    Open();
+    MovePageUp();
+    ClickButton(designer->btnSave2);
+    ASSERT_TRUE(fs::exists(web / "web.xml.bak"));
+    // A page added: the project differs from each of its saves.
+    Open();
+    ClickNode(designer->tvPageList->Items()->GetFirstNode()->getFirstChild());
+    Driver::OnModal("TFormPageProperties", [](TCustomForm&) { return mrOk; });
+    ClickButton(designer->btnAddPage);
+    ClickButton(designer->btnSave1);
+    ASSERT_EQ(designer->lastCompile.outcome, TCompileOutcome::kCompiled);
+    if (row.savedSince) {
+      ClickButton(designer->btnSave2);
+      ASSERT_FALSE(designer->Document().Modified());
+      MovePageUp();
+    }
+    const std::string name = row.name;
+    if (name == "emptied") folder.Write("Tarnwell/web.xml", "");
+    if (name == "put back from its backup")
+      fs::copy_file(web / "web.xml.bak", web / "web.xml", fs::copy_options::overwrite_existing);
+    if (name == "a pipe in its place") {
+      fs::remove(web / "web.xml");
+      ASSERT_EQ(::mkfifo((web / "web.xml").c_str(), 0600), 0);
+    }
+    ClearMessageBoxLog();
+    bool canClose = true;
+    designer->FCloseForced = true;
+    designer->FormCloseQuery(nullptr, canClose);
+    ASSERT_FALSE(MessageBoxLog().empty());
+    const std::string said = MessageBoxLog().back().text;
+    EXPECT_NE(said.find("changes are lost; no file holds the project as it was last saved: \"" +
+                        (web / row.named).string() + "\" holds it as it was saved before that."),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("as this run's compile stored it") != std::string::npos, !row.savedSince) << said;
+    designer.reset();
+  }
 }
 
 // Another program's change in "pages\" of a split project while a run has it

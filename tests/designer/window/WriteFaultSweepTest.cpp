@@ -250,6 +250,15 @@ TEST_P(SaveFaultTable, EveryFileStepFailingOrKilledLeavesTheOldOrTheNewProject) 
     const auto journalAt = std::find_if(ops.begin(), ops.end(), [](const TFileOpRecord& op) {
       return op.kind == TFileOp::kRename && op.target.ends_with("save-journal");
     });
+    // What the save writes beside the project's files is on the disk before
+    // its journal says it is there: each file made there (a writer's
+    // temporary file is flushed by its writer) is flushed first.
+    for (auto op = ops.begin(); op < journalAt; ++op)
+      if (op->kind == TFileOp::kCreate && op->path.find("~tarnwell~save-") != std::string::npos &&
+          !op->path.ends_with("save-live") && !IsOwnTemporaryFileName(fs::path(op->path).filename().string()))
+        EXPECT_TRUE(std::any_of(op, journalAt, [&](auto& f) {
+          return f.kind == TFileOp::kFlush && f.path == op->path;
+        })) << DescribeFileOp(*op);
     const auto hasUndo = [&](std::uint64_t n) {
       return ops.begin() + static_cast<std::ptrdiff_t>(n) > journalAt + 1 && ops[n - 1].kind == TFileOp::kRename;
     };
@@ -405,9 +414,10 @@ struct TPlantedRow {
   const char* path;
   const char* content;  // null: the first 3,000 bytes of the project file
   bool kept;
-  const char* copyOf = nullptr;  // else a copy of this file or folder of the project
-  bool forged = false;           // else the project file, of the same size and CRC-32 but not the same bytes
-  const char* told = nullptr;    // what the save and the compile, both refused, say
+  const char* copyOf = nullptr;    // else a copy of this file or folder of the project
+  bool forged = false;             // else the project file, of the same size and CRC-32 but not the same bytes
+  const char* told = nullptr;      // what the save and the compile, both refused, say
+  const char* userFile = nullptr;  // a file of the user's among the page files, laid first
 };
 constexpr TPlantedRow kPlantedRows[] = {
     {false, "pages.old/MYDRAFT.XML", "<draft />", true},
@@ -425,12 +435,22 @@ constexpr TPlantedRow kPlantedRows[] = {
     {true, "web.xml.~tarnwell~save-pages/OVERVIEW.XML.~tarnwell~123_abcdef", "<page", false},
     {false, "Demo.xml.~tarnwell~save-new", nullptr, true, nullptr, true,
      "save-new holds the project as the interrupted"},
+    // The project file is not told as holding what only its size and checksum share.
+    {false, "Demo.xml.~tarnwell~save-new", nullptr, true, nullptr, true, "Tarnwell/Demo.xml is there ("},
+    // A backslash in a name is a letter of it: the copy of "pages\" is alike to it.
+    {true, "web.xml.~tarnwell~save-pages", nullptr, false, "pages", false, nullptr, "a\\b.txt"},
+    // A folder on its way out, without a journal: a copy of the pages goes, anything else stays.
+    {true, "web.xml.~tarnwell~save-gone", nullptr, false, "pages"},
+    {false, "Demo.xml.~tarnwell~save-gone/notes.txt", "my notes", true, nullptr, false,
+     "Demo.xml.~tarnwell~save-gone/ is there"},
 };
 
 TEST_F(WriteFaultSweep, NamesNoSaveOfOursStagedAreLeftAlone) {
   for (const TPlantedRow& row : kPlantedRows) {
     SCOPED_TRACE(row.path);
     row.split ? PutSplitDemo() : PutDemo();
+    ClearMessageBoxLog();
+    if (row.userFile != nullptr) std::ofstream(folder.Path() / "Tarnwell/pages" / row.userFile) << "my notes";
     const fs::path planted = folder.Path() / "Tarnwell" / row.path;
     fs::create_directories(planted.parent_path());
     const std::string project = ReadBytes(folder.Path() / "Tarnwell" / (row.split ? "web.xml" : "Demo.xml"));
@@ -455,49 +475,68 @@ TEST_F(WriteFaultSweep, NamesNoSaveOfOursStagedAreLeftAlone) {
     EXPECT_TRUE(row.told == nullptr || Told().find(row.told) != std::string::npos) << Told();
     designer.reset();
     EXPECT_EQ(fs::exists(planted) && ReadBytes(planted) == content, row.kept);
-    EXPECT_EQ(MessageBoxLog().empty(), row.told == nullptr);
+    EXPECT_EQ(MessageBoxLog().empty(), row.told == nullptr) << Told();
   }
 }
 
+// A save killed right after its journal went in place, and then a staged
+// file changed: the opening and the next save leave it as it is and say so.
+// The journal proves sizes and checksums only: a staged backup that is no
+// copy of the project file byte for byte is no staged file either.
+struct TChangedStagedRow {
+  const char* file;     // the staged file changed
+  const char* content;  // what it holds then; null: other bytes of the same size and CRC-32
+  const char* told;     // what the opening and the save say of it
+  bool journalKept;
+};
+constexpr TChangedStagedRow kChangedStagedRows[] = {
+    {"Demo.xml.~tarnwell~save-new", "<web />", "save-new does not hold what the interrupted save staged", true},
+    {"Demo.xml.~tarnwell~save-bak", nullptr, "save-bak does not hold what the interrupted save staged", true},
+};
+
 TEST_F(WriteFaultSweep, AStagedFileThatChangedBlocksTheSaveAndIsTold) {
-  PutDemo();
   const fs::path web = folder.Path() / "Tarnwell";
-  const std::string before = ReadBytes(web / "Demo.xml");
-  Open();
-  MovePageUp();
-  std::vector<TFileOpRecord> ops;
-  {
-    const FileOpFaultScope record(&ops);
+  for (const TChangedStagedRow& row : kChangedStagedRows) {
+    SCOPED_TRACE(row.file);
+    PutDemo();
+    const std::string before = ReadBytes(web / "Demo.xml");
+    Open();
+    MovePageUp();
+    std::vector<TFileOpRecord> ops;
+    {
+      const FileOpFaultScope record(&ops);
+      ClickButton(designer->btnSave2);
+    }
+    designer.reset();
+    PutDemo();
+    // Killed right after the journal went in place, and the staged file changed.
+    const auto journal = std::find_if(ops.begin(), ops.end(), [](const TFileOpRecord& op) {
+      return op.kind == TFileOp::kRename && op.target.ends_with("save-journal");
+    });
+    ASSERT_NE(journal, ops.end());
+    Open();
+    MovePageUp();
+    {
+      const FileOpFaultScope halt(TFileOpFault::kHalt, static_cast<std::uint64_t>(journal - ops.begin()) + 2);
+      ClickButton(designer->btnSave2);
+    }
+    designer.reset();
+    const std::string content =
+        row.content != nullptr ? std::string(row.content) : SameCrcOtherBytes(ReadBytes(web / row.file));
+    folder.Write(std::string("Tarnwell/") + row.file, content);
+    ClearMessageBoxLog();
+    Open();
+    ASSERT_EQ(MessageBoxLog().size(), 1u);
+    EXPECT_NE(MessageBoxLog()[0].text.find(row.told), std::string::npos) << MessageBoxLog()[0].text;
+    MovePageUp();
     ClickButton(designer->btnSave2);
+    EXPECT_TRUE(designer->Document().Modified());
+    EXPECT_NE(MessageBoxLog().back().text.find(row.told), std::string::npos) << MessageBoxLog().back().text;
+    designer.reset();
+    EXPECT_TRUE(ReadBytes(web / "Demo.xml") == before);
+    EXPECT_TRUE(ReadBytes(web / row.file) == content);
+    EXPECT_EQ(fs::exists(web / "Demo.xml.~tarnwell~save-journal"), row.journalKept);
   }
-  designer.reset();
-  PutDemo();
-  // Killed right after the journal went in place, and the staged file changed.
-  const auto journal = std::find_if(ops.begin(), ops.end(), [](const TFileOpRecord& op) {
-    return op.kind == TFileOp::kRename && op.target.ends_with("save-journal");
-  });
-  ASSERT_NE(journal, ops.end());
-  Open();
-  MovePageUp();
-  {
-    const FileOpFaultScope halt(TFileOpFault::kHalt, static_cast<std::uint64_t>(journal - ops.begin()) + 2);
-    ClickButton(designer->btnSave2);
-  }
-  designer.reset();
-  folder.Write("Tarnwell/Demo.xml.~tarnwell~save-new", "<web />");
-  ClearMessageBoxLog();
-  Open();
-  ASSERT_EQ(MessageBoxLog().size(), 1u);
-  EXPECT_NE(MessageBoxLog()[0].text.find("save-new does not hold what the interrupted save staged"), std::string::npos)
-      << MessageBoxLog()[0].text;
-  MovePageUp();
-  ClickButton(designer->btnSave2);
-  EXPECT_TRUE(designer->Document().Modified());
-  EXPECT_NE(MessageBoxLog().back().text.find("does not hold what the interrupted save staged"), std::string::npos);
-  designer.reset();
-  EXPECT_TRUE(ReadBytes(web / "Demo.xml") == before);
-  EXPECT_EQ(ReadBytes(web / "Demo.xml.~tarnwell~save-new"), "<web />");
-  EXPECT_TRUE(fs::exists(web / "Demo.xml.~tarnwell~save-journal"));
 }
 
 // A copy of the project folder taken while a save ran (cp, rsync, a backup
@@ -632,20 +671,20 @@ TEST_F(WriteFaultSweep, ACopyTakenWhileASaveRanLosesNothingAndIsTold) {
     EXPECT_TRUE(journalLeft || Told().find("what the save wrote") == std::string::npos) << Told();
     ClearMessageBoxLog();
     MovePageUp();
+    // No save is made in either layout while the split layout's project file
+    // lies under a save's names.
     ClickButton(designer->btnSave2);
-    EXPECT_EQ(designer->Document().Modified(), sameFile);
+    EXPECT_TRUE(designer->Document().Modified());
     // A close that loses the changes names no file as the last save while a
     // staged one without its journal may hold it.
     designer->FCloseForced = true;
     bool canClose = true;
     designer->FormCloseQuery(nullptr, canClose);
-    EXPECT_TRUE(journalLeft || !sameFile ||
-                Told().find("\" holds the project as it was last saved") == std::string::npos)
-        << Told();
+    EXPECT_TRUE(journalLeft || Told().find("\" holds the project as it was last saved") == std::string::npos) << Told();
     // Nor says that the journal is missing while it is there.
     EXPECT_TRUE(!journalLeft || Told().find("without its journal") == std::string::npos) << Told();
     // Nor does a compile write anything, the pages for the PLC included.
-    if (!row.split) {
+    if (!row.split || !sameFile) {
       const auto sent = [&] {
         return writefault::Snapshot(folder.Path() / "SendRoot", [](const std::string&) { return true; });
       };
@@ -657,13 +696,8 @@ TEST_F(WriteFaultSweep, ACopyTakenWhileASaveRanLosesNothingAndIsTold) {
       EXPECT_NE(Told().find("This compile writes nothing: "), std::string::npos) << Told();
     }
     designer.reset();
-    // A save of the other file moves a backup of this one aside (into its
-    // ".big" copy), and deletes nothing.
     const writefault::TFiles now = files();
-    EXPECT_TRUE(!sameFile || now == planted);
-    for (const auto& [name, text] : planted) {
-      EXPECT_TRUE(std::any_of(now.begin(), now.end(), [&](const auto& file) { return file.second == text; })) << name;
-    }
+    EXPECT_TRUE(now == planted);
     // The next opening tells again, and deletes nothing.
     ClearMessageBoxLog();
     Open();
@@ -771,6 +805,13 @@ struct TRaceRow {
   const char* planted;
   const char* told;  // what the run says ("WEB/": the web project folder); null: nothing, it saved
   bool backups = true;
+  // What is planted is this file of the project as the pause finds it, with
+  // other bytes of the same size and CRC-32.
+  const char* forgedFrom = nullptr;
+  // The step is the deletion of the file, not the rename to it: the save is in place then.
+  bool deletion = false;
+  // With nothing planted: the first rename of the undo to this name is refused too.
+  const char* undoStop = nullptr;
 };
 const TRaceRow kRaceRows[] = {
     {"the save's rename of the project file", false, false, "Demo.xml", "Demo.xml", "cannot replace WEB/Demo.xml"},
@@ -790,6 +831,22 @@ const TRaceRow kRaceRows[] = {
     // The opening's undo: a backup that was not there is nothing to put back.
     {"the opening's rename of the backup refused, no backups", false, true, "Demo.xml.bak", nullptr,
      "cannot replace WEB/Demo.xml.bak", false},
+    // A size and a checksum prove no copy: what is alike in those only stays.
+    {"a file alike to the project file in size and checksum only where it moves aside", false, false,
+     "Demo.xml.~tarnwell~save-journal", "Demo.xml.~tarnwell~save-was", "cannot replace WEB/Demo.xml.~tarnwell~save-was",
+     true, "Demo.xml"},
+    {"the project file moved aside changed in bytes its checksum misses before the save deletes it", false, false,
+     "Demo.xml.bak.big", "Demo.xml.~tarnwell~save-was", nullptr, true, "Demo.xml.~tarnwell~save-was"},
+    {"the same before the opening deletes it", false, true, "Demo.xml.bak.big", "Demo.xml.~tarnwell~save-was",
+     "save-was does not hold what the interrupted save staged", true, "Demo.xml.~tarnwell~save-was"},
+    // The opening's deletion of what the save moved aside refused: the save is in place.
+    {"the opening's deletion of the project file moved aside refused", false, true, "Demo.xml.~tarnwell~save-was",
+     nullptr, "the interrupted save is in place, but cannot delete WEB/Demo.xml.~tarnwell~save-was", true, nullptr,
+     true},
+    // A move back of the undo refused: the undo goes on with the others, and says what each file holds.
+    {"the opening's rename of the largest backup refused, and the undo's first move back", false, true,
+     "Demo.xml.bak.big", nullptr, "not every file of the save could be put back as it was; on disk now: ", true,
+     nullptr, false, "Demo.xml.bak.big"},
 };
 
 TEST_F(WriteFaultSweep, ARenameNeverReplacesWhatAnotherProgramPutInItsWay) {
@@ -824,12 +881,15 @@ TEST_F(WriteFaultSweep, ARenameNeverReplacesWhatAnotherProgramPutInItsWay) {
       return designer->Document().Modified() ? Told() : std::string();
     };
     // The operations of the run; an opening's, of a save stopped right after its journal.
-    const auto indexOf = [](const std::vector<TFileOpRecord>& ops, const std::string& mark) {
-      return static_cast<std::uint64_t>(std::find_if(ops.begin(), ops.end(),
-                                                     [&](const TFileOpRecord& op) {
-                                                       return op.kind == TFileOp::kRename && op.target.ends_with(mark);
-                                                     }) -
-                                        ops.begin()) +
+    const auto indexOf = [](const std::vector<TFileOpRecord>& ops, const std::string& mark, bool deletion = false,
+                            std::size_t from = 0) {
+      return static_cast<std::uint64_t>(
+                 std::find_if(ops.begin() + static_cast<std::ptrdiff_t>(from), ops.end(),
+                              [&](const TFileOpRecord& op) {
+                                return deletion ? op.kind == TFileOp::kDelete && op.path.ends_with(mark)
+                                                : op.kind == TFileOp::kRename && op.target.ends_with(mark);
+                              }) -
+                 ops.begin()) +
              1;
     };
     row.split ? PutSplitDemo() : PutDemo();
@@ -858,23 +918,39 @@ TEST_F(WriteFaultSweep, ARenameNeverReplacesWhatAnotherProgramPutInItsWay) {
       const FileOpFaultScope record(&ops);
       open();
     }
-    const std::uint64_t step = indexOf(ops, "/Tarnwell/" + std::string(row.stop));
+    const std::uint64_t step = indexOf(ops, "/Tarnwell/" + std::string(row.stop), row.deletion);
     ASSERT_LE(step, ops.size());
     lay();
     const std::string project = ReadBytes(web / "Demo.xml");
     if (row.planted == nullptr) {
+      // The undo's move back, among the operations of the run refused at the step.
+      std::uint64_t undo = 0;
+      if (row.undoStop != nullptr) {
+        std::vector<TFileOpRecord> refusedOps;
+        {
+          const FileOpFaultScope refused(TFileOpFault::kFail, step);
+          SetFileOpRecorderForTests(&refusedOps);
+          run();
+        }
+        designer.reset();
+        lay();
+        undo = indexOf(refusedOps, "/Tarnwell/" + std::string(row.undoStop), false, step);
+        ASSERT_LE(undo, refusedOps.size());
+      }
       ClearMessageBoxLog();
       std::string told;
       {
         const FileOpFaultScope refused(TFileOpFault::kFail, step);
+        if (undo != 0) ArmFileOpFailuresForTests({step, undo});
         told = run();
       }
       designer.reset();
       EXPECT_NE(told.find(std::regex_replace(row.told, std::regex("WEB/"), web.string() + "/")), std::string::npos)
           << told;
-      // The old set is back in place, and the next opening finishes the save.
-      EXPECT_EQ(told.find("could be put back"), std::string::npos) << told;
-      EXPECT_TRUE(ReadBytes(web / "Demo.xml") == project);
+      // The old set is back in place (but for the file whose move back was
+      // refused), or the save is in place; the next opening finishes it.
+      EXPECT_TRUE(row.undoStop != nullptr || told.find("could be put back") == std::string::npos) << told;
+      EXPECT_EQ(ReadBytes(web / "Demo.xml") == project, !row.deletion);
       EXPECT_TRUE(fs::exists(web / "Demo.xml.~tarnwell~save-journal"));
       continue;
     }
@@ -888,11 +964,13 @@ TEST_F(WriteFaultSweep, ARenameNeverReplacesWhatAnotherProgramPutInItsWay) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
     ASSERT_TRUE(WIFSTOPPED(status));
+    const std::string content =
+        row.forgedFrom != nullptr ? SameCrcOtherBytes(ReadBytes(web / row.forgedFrom)) : "another program's file";
     if (planted.ends_with('/')) {
       ASSERT_FALSE(fs::exists(target));
       fs::create_directory(target);
     } else {
-      folder.Write(fs::relative(target, folder.Path()).string(), "another program's file");
+      folder.Write(fs::relative(target, folder.Path()).string(), content);
     }
     ::kill(child, SIGCONT);
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -906,7 +984,7 @@ TEST_F(WriteFaultSweep, ARenameNeverReplacesWhatAnotherProgramPutInItsWay) {
     if (planted.ends_with('/'))
       EXPECT_TRUE(fs::is_directory(target) && fs::is_empty(target));
     else
-      EXPECT_EQ(ReadBytes(target), "another program's file");
+      EXPECT_TRUE(ReadBytes(target) == content);
   }
 }
 
