@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -150,6 +151,10 @@ class TGeneratedFiles {
   // writes by the path.
   enum class TFolderWrite { kWritten, kFailed, kByPath };
   TFolderWrite WriteInFolder(const std::string& path, std::string_view bytes, WrittenFileTimes& times);
+  // A file of the output larger than the PLC takes (PLC_MAX_FILE_SIZE) stays,
+  // the tree being the user's to mend, and is told once a run: a host message
+  // (UI text 7770 with its size and the PLC's limit, the file as its source).
+  void WarnWhenTooLargeForPlc(const std::string& path, std::uint64_t size);
 
   TCompileState& state_;
   TCompileHost& host_;
@@ -174,4 +179,6 @@ class TGeneratedFiles {
   // The path and the system's reason of the last write that failed.
   std::pair<std::string, std::string> failedWrite_;
   std::uint64_t keptWriteFailures_ = 0;
+  // The files told as larger than the PLC takes.
+  std::set<std::string> toldTooLarge_;
 };

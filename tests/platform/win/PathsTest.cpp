@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include "platform/win/FileIo.h"
 #include "platform/win/Paths.h"
 #include "platform/win/Resources.h"
+#include "platform/win/StopRequest.h"
 
 namespace fs = std::filesystem;
 
@@ -186,6 +189,40 @@ TEST_F(TempDir, ReplacingWriteKeepsOldFileOnFailureAndReplacesOnSuccess) {
   EXPECT_FALSE(ReadWholeFile((dir / "pipe").string(), text));
   EXPECT_EQ(errno, EINVAL);
   EXPECT_EQ(text, "newer");
+}
+
+// A whole read takes no more than the file's size at the open and the
+// caller's limit allow, and a stop asked ends a read of several pieces.
+TEST_F(TempDir, AWholeReadStopsAtTheSizeTheLimitAndAStop) {
+  struct Row {
+    const char* file;
+    std::uint64_t size, limit;
+    bool stop;
+    int error;  // 0: read, with `size` bytes
+  };
+  const Row rows[] = {{"small", 10, 10, false, 0},
+                      {"over", 11, 10, false, EFBIG},
+                      {"sparse", std::uint64_t{5} << 30, kLargestDocumentFile, false, EFBIG},
+                      {"one piece", 1 << 20, 1 << 20, true, 0},
+                      {"pieces", 3 << 20, 3 << 20, true, ECANCELED},
+                      {"/proc/self/maps", 0, 1 << 20, false, 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file);
+    const fs::path file = row.file[0] == '/' ? fs::path(row.file) : dir / row.file;
+    if (row.file[0] != '/') {
+      std::ofstream(file).close();
+      fs::resize_file(file, row.size);
+    }
+    if (row.stop) RequestStop(SIGTERM);
+    std::string text = "before";
+    errno = 0;
+    const bool read = ReadWholeNativeFile(file.string(), text, row.limit);
+    const int error = errno;
+    ClearStopRequest();
+    EXPECT_EQ(read, row.error == 0);
+    EXPECT_EQ(read ? 0 : error, row.error);
+    EXPECT_EQ(text.size(), read ? row.size : 6);
+  }
 }
 
 TEST_F(TempDir, InPlaceWriteTruncatesAnOlderLongerFileAndFindsItWithoutCase) {
