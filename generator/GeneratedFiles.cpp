@@ -322,7 +322,7 @@ void TGeneratedFiles::RegisterGeneratedFile(const std::string& path, bool writte
 }
 
 void TGeneratedFiles::WarnWhenTooLargeForPlc(const std::string& path, std::uint64_t size) {
-  if (size <= PLC_MAX_FILE_SIZE || !toldTooLarge_.insert(path).second) return;
+  if (!tellTooLarge_ || size <= PLC_MAX_FILE_SIZE || !toldTooLarge_.insert(path).second) return;
   host_.AddCompilerMessage(
       Format(GetUiText(kTextTooLargeForPlc), std::to_string(size), std::to_string(PLC_MAX_FILE_SIZE)),
       SpeltAsOnDisk(path));

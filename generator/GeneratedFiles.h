@@ -59,6 +59,10 @@ class TGeneratedFiles {
   // `failuresBefore`, WriteFault.h, then cost the run nothing); else false,
   // with the reason kept for ReportWriteFailure.
   bool KeepWhatItHolds(const std::string& path, std::string_view bytes, std::uint64_t failuresBefore);
+  // Whether a file larger than the PLC takes is told (WarnWhenTooLargeForPlc;
+  // by default it is): a compile that follows another of the same build,
+  // which told them, does not tell them again.
+  void TellFilesTooLargeForPlc(bool tell) { tellTooLarge_ = tell; }
 
   // A file or folder of the output that could not be written, copied or
   // made: a host message (UI text 7074 and the path; the system's reason in
@@ -180,5 +184,6 @@ class TGeneratedFiles {
   std::pair<std::string, std::string> failedWrite_;
   std::uint64_t keptWriteFailures_ = 0;
   // The files told as larger than the PLC takes.
+  bool tellTooLarge_ = true;
   std::set<std::string> toldTooLarge_;
 };

@@ -21,15 +21,10 @@ std::string SizeText(std::uint64_t bytes) {
 
 std::string FileReadProblem(int error, std::uint64_t limit) {
   switch (error) {
-    case EISDIR:
-      return "it is a folder, not a file";
-    case EINVAL:
-      return "it is not a file";
-    case EFBIG:
-      return "it is larger than " + SizeText(limit) + ", more than such a file can be";
-    case ECANCELED:
-      return "the run was stopped";
-    default:
-      return std::strerror(error);
+    case EISDIR: return "it is a folder, not a file";
+    case EINVAL: return "it is not a file";
+    case EFBIG: return "it is larger than " + SizeText(limit) + ", more than such a file can be";
+    case ECANCELED: return "the run was stopped";
+    default: return std::strerror(error);
   }
 }
