@@ -236,12 +236,6 @@ class SpecialFile : public ::testing::Test {
     return (folder / "home").string();
   }
 
-  static std::string KindOf(const SpecialFileRow& row, bool pipe) {
-    if (row.sparse != 0) return "sparse file of " + std::to_string(row.sparse) + " bytes";
-    if (row.link != nullptr) return std::string("link to ") + row.link;
-    return pipe ? "pipe" : "device";
-  }
-
   static inline std::string home_;
 };
 
@@ -249,7 +243,8 @@ TEST_F(SpecialFile, APipeOrADeviceIsRefusedNamedAndLeftAsItWas) {
   for (const SpecialFileRow& row : kRows) {
     for (const bool pipe : {true, false}) {
       if (!pipe && (row.sparse != 0 || row.link != nullptr)) continue;
-      SCOPED_TRACE(std::string(row.arguments) + " with a " + KindOf(row, pipe) + " at " + row.place);
+      const char* kind = row.sparse != 0 ? "sparse file" : row.link != nullptr ? row.link : pipe ? "pipe" : "device";
+      SCOPED_TRACE(std::string(row.arguments) + " with a " + kind + " at " + row.place);
       const fs::path folder = RowFolder("row" + std::to_string(&row - kRows) + (pipe ? "p" : "d"));
       const std::string halvex = (folder / "bin/halvex").string(), project = (folder / "demo").string();
       const std::string home = HomeOf(row, folder);

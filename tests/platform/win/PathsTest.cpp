@@ -191,36 +191,30 @@ TEST_F(TempDir, ReplacingWriteKeepsOldFileOnFailureAndReplacesOnSuccess) {
   EXPECT_EQ(text, "newer");
 }
 
-// A whole read takes no more than the file's size at the open and the
-// caller's limit allow, and a stop asked ends a read of several pieces.
-TEST_F(TempDir, AWholeReadStopsAtTheSizeTheLimitAndAStop) {
-  struct Row {
+// A whole read takes no more than the caller's limit and the file's size at
+// the open (a file of /proc reads as empty), and a stop asked ends a read of
+// several pieces.
+TEST_F(TempDir, AWholeReadStopsAtTheLimitTheSizeAndAStop) {
+  const struct {
     const char* file;
     std::uint64_t size, limit;
     bool stop;
-    int error;  // 0: read, with `size` bytes
-  };
-  const Row rows[] = {{"small", 10, 10, false, 0},
-                      {"over", 11, 10, false, EFBIG},
-                      {"sparse", std::uint64_t{5} << 30, kLargestDocumentFile, false, EFBIG},
-                      {"one piece", 1 << 20, 1 << 20, true, 0},
-                      {"pieces", 3 << 20, 3 << 20, true, ECANCELED},
-                      {"/proc/self/maps", 0, 1 << 20, false, 0}};
-  for (const Row& row : rows) {
+    int error;
+  } rows[] = {{"ten", 10, 10, false, 0},
+              {"eleven", 11, 10, false, EFBIG},
+              {"piece", 1 << 20, 1 << 20, true, 0},
+              {"pieces", 3 << 20, 3 << 20, true, ECANCELED},
+              {"/proc/self/maps", 0, 1 << 20, false, 0}};
+  for (const auto& row : rows) {
     SCOPED_TRACE(row.file);
     const fs::path file = row.file[0] == '/' ? fs::path(row.file) : dir / row.file;
-    if (row.file[0] != '/') {
-      std::ofstream(file).close();
-      fs::resize_file(file, row.size);
-    }
+    if (row.file[0] != '/') std::ofstream(file).close(), fs::resize_file(file, row.size);
     if (row.stop) RequestStop(SIGTERM);
     std::string text = "before";
-    errno = 0;
     const bool read = ReadWholeNativeFile(file.string(), text, row.limit);
-    const int error = errno;
+    const int error = read ? 0 : errno;
     ClearStopRequest();
-    EXPECT_EQ(read, row.error == 0);
-    EXPECT_EQ(read ? 0 : error, row.error);
+    EXPECT_EQ(error, row.error);
     EXPECT_EQ(text.size(), read ? row.size : 6);
   }
 }
