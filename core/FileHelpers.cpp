@@ -25,6 +25,7 @@
 #include "platform/win/Paths.h"
 #include "platform/win/ProjectShare.h"
 #include "platform/win/RecycleBin.h"
+#include "platform/win/StopRequest.h"
 #include "platform/win/Win32File.h"
 
 namespace {
@@ -42,6 +43,8 @@ constexpr int kPlcYearBase = 1900;
 constexpr int kCannotCopyText = 7077;
 // "it is not a file"
 constexpr int kNotAFileText = 7603;
+// "it is larger than %s MiB, more than such a file can be"
+constexpr int kTooLargeText = 7771;
 // "%s: the folder "%s" did not take the copy"
 constexpr int kFolderRefusedText = 7521;
 
@@ -290,17 +293,26 @@ std::uint32_t FileCrc32(const std::string& fileName) {
   HandleGuard h(CreateFileA(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!h.Valid()) return 0;
+  // The bytes the file holds when it is opened, no more: one of the kernel's
+  // (under /proc, of size 0) would give bytes without end.
+  DWORD sizeHigh = 0;
+  const DWORD sizeLow = GetFileSize(h.Get(), &sizeHigh);
+  if (sizeLow == INVALID_FILE_SIZE && GetLastError() != ERROR_SUCCESS) return 0;
+  std::uint64_t left = (static_cast<std::uint64_t>(sizeHigh) << 32) | sizeLow;
   Crc32 crc;
   std::vector<char> buf(kReadChunk);
-  for (;;) {
+  while (left > 0 && StopRequestSignal() == 0) {
     DWORD got = 0;
-    if (!ReadFile(h.Get(), buf.data(), static_cast<DWORD>(buf.size()), &got, nullptr) || got == 0) break;
+    const DWORD want = static_cast<DWORD>(std::min<std::uint64_t>(buf.size(), left));
+    if (!ReadFile(h.Get(), buf.data(), want, &got, nullptr) || got == 0) break;
     crc.Update(buf.data(), got);
+    left -= got;
   }
   return crc.Value();
 }
 
-std::string ReadFailureReason(int error, const std::string& path) {
+std::string ReadFailureReason(int error, const std::string& path, std::uint64_t limit) {
+  if (error == EFBIG) return Format(GetUiText(kTooLargeText), std::to_string(limit >> 20));
   struct stat st;
   if (::stat(ToNativePath(path).c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
     return GetUiText(kNotAFileText);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/win/FileCopy.h"
+#include "platform/win/FileIo.h"
 #include "platform/win/FileTime.h"
 
 // True when the file or folder exists.
@@ -49,8 +50,10 @@ std::string LastErrorReason();
 
 // Why the file `path` could not be read, after a read failed with the
 // system's `error`: a pipe, socket or device in its place is told as no file
-// (the readers never open one), anything else with the system's text.
-std::string ReadFailureReason(int error, const std::string& path);
+// (the readers never open one), a file over the read's `limit` (EFBIG) as
+// larger than such a file can be (UI text 7771), anything else with the
+// system's text.
+std::string ReadFailureReason(int error, const std::string& path, std::uint64_t limit = kLargestDocumentFile);
 
 // True for the name of a temporary file that this program's own writers make
 // beside the file they write, and rename over it once it is whole: "NAME" +
@@ -90,5 +93,7 @@ bool RoundFileTimesToFat(const std::string& fileName, FILETIME* creation, FILETI
 // FILETIME of that moment with milliseconds 0; 0 when the parts name no date.
 FILETIME PlcDateToFileTime(const unsigned char date[6]);
 
-// The CRC-32 of the whole file; 0 when it cannot be opened.
+// The CRC-32 of the file's bytes, as many as it holds when opened (a file of
+// the kernel's under /proc holds none); 0 when it cannot be opened. A stop
+// asked (StopRequestSignal) ends the read: the CRC is then of the bytes read.
 std::uint32_t FileCrc32(const std::string& fileName);

@@ -19,6 +19,7 @@
 #include "generator/CompileHost.h"
 #include "generator/CompileState.h"
 #include "generator/FormStatus1.h"
+#include "hostapi/CommLoop.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Panel.h"
 #include "platform/vcl/SysUtils.h"
@@ -46,15 +47,24 @@ constexpr int kTextCannotDelete = 7522;
 // The password file lies one folder above the output root, in "SendRoot\".
 constexpr std::string_view kPasswordFileKey = "..\\PSW.TXT";
 constexpr std::string_view kPasswordFileName = "PSW.TXT";
+// "[Tarnwell] - Warning: the file holds %s bytes, more than the %s bytes a
+// file that the PLC takes"
+constexpr int kTextTooLargeForPlc = 7770;
 // Registration reads the file in pieces of this size for its CRC-32.
 constexpr DWORD kCrcChunk = 64 * 1024;
 
-// The CRC-32 of everything the open file still holds from its start.
-std::uint32_t CrcOfOpenFile(HANDLE file) {
+// The CRC-32 of the open file's first `size` bytes, the size it had when it
+// was opened (a file of the kernel's, under /proc, of size 0, would give
+// bytes without end); a stop asked ends the read between two pieces.
+std::uint32_t CrcOfOpenFile(HANDLE file, std::uint64_t size) {
   Crc32 crc;
   std::vector<unsigned char> buffer(kCrcChunk);
   DWORD read = 0;
-  while (ReadFile(file, buffer.data(), kCrcChunk, &read, nullptr) && read > 0) crc.Update(buffer.data(), read);
+  for (std::uint64_t left = size; left > 0 && StopRequestSignal() == 0; left -= read) {
+    const DWORD want = static_cast<DWORD>(std::min<std::uint64_t>(kCrcChunk, left));
+    if (!ReadFile(file, buffer.data(), want, &read, nullptr) || read == 0) break;
+    crc.Update(buffer.data(), read);
+  }
   return crc.Value();
 }
 
@@ -304,8 +314,18 @@ void TGeneratedFiles::RegisterGeneratedFile(const std::string& path, bool writte
   if (sizeLow == INVALID_FILE_SIZE && GetLastError() != ERROR_SUCCESS) return;
   // The record keeps the low 32 bits of the size, as the file system
   // reports it; the CRC-32 covers every byte, read piece by piece.
+  const std::uint64_t size = (static_cast<std::uint64_t>(sizeHigh) << 32) | sizeLow;
   record.size = sizeLow;
-  record.crc32 = CrcOfOpenFile(file);
+  record.crc32 = CrcOfOpenFile(file, size);
+  StopWhenAsked();
+  WarnWhenTooLargeForPlc(path, size);
+}
+
+void TGeneratedFiles::WarnWhenTooLargeForPlc(const std::string& path, std::uint64_t size) {
+  if (!tellTooLarge_ || size <= PLC_MAX_FILE_SIZE || !toldTooLarge_.insert(path).second) return;
+  host_.AddCompilerMessage(
+      Format(GetUiText(kTextTooLargeForPlc), std::to_string(size), std::to_string(PLC_MAX_FILE_SIZE)),
+      SpeltAsOnDisk(path));
 }
 
 TGeneratedFiles::TFolderWrite TGeneratedFiles::WriteInFolder(const std::string& path, std::string_view bytes,
@@ -352,6 +372,7 @@ bool TGeneratedFiles::WriteGeneratedFile(const std::string& path, std::string_vi
   for (std::size_t done = 0; done < bytes.size(); done += kCrcChunk)
     crc.Update(bytes.data() + done, static_cast<std::uint32_t>(std::min<std::size_t>(kCrcChunk, bytes.size() - done)));
   record.crc32 = crc.Value();
+  WarnWhenTooLargeForPlc(path, bytes.size());
   return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -58,6 +59,10 @@ class TGeneratedFiles {
   // `failuresBefore`, WriteFault.h, then cost the run nothing); else false,
   // with the reason kept for ReportWriteFailure.
   bool KeepWhatItHolds(const std::string& path, std::string_view bytes, std::uint64_t failuresBefore);
+  // Whether a file larger than the PLC takes is told (WarnWhenTooLargeForPlc;
+  // by default it is): a compile that follows another of the same build,
+  // which told them, does not tell them again.
+  void TellFilesTooLargeForPlc(bool tell) { tellTooLarge_ = tell; }
 
   // A file or folder of the output that could not be written, copied or
   // made: a host message (UI text 7074 and the path; the system's reason in
@@ -150,6 +155,10 @@ class TGeneratedFiles {
   // writes by the path.
   enum class TFolderWrite { kWritten, kFailed, kByPath };
   TFolderWrite WriteInFolder(const std::string& path, std::string_view bytes, WrittenFileTimes& times);
+  // A file of the output larger than the PLC takes (PLC_MAX_FILE_SIZE) stays,
+  // the tree being the user's to mend, and is told once a run: a host message
+  // (UI text 7770 with its size and the PLC's limit, the file as its source).
+  void WarnWhenTooLargeForPlc(const std::string& path, std::uint64_t size);
 
   TCompileState& state_;
   TCompileHost& host_;
@@ -174,4 +183,7 @@ class TGeneratedFiles {
   // The path and the system's reason of the last write that failed.
   std::pair<std::string, std::string> failedWrite_;
   std::uint64_t keptWriteFailures_ = 0;
+  // The files told as larger than the PLC takes.
+  bool tellTooLarge_ = true;
+  std::set<std::string> toldTooLarge_;
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/ScopeExit.h"
+#include "core/FileHelpers.h"
 #include "core/TraceLog.h"
 #include "core/UiText.h"
 #include "core/WriteFailureNotice.h"
@@ -192,7 +193,9 @@ std::string WriteCompileTime(TIniFile& settings, int time) {
   } catch (const EIniFileException& e) {
     // The build's question whether to compile reads this time: a compile
     // that could not record it does not begin.
-    const std::string why = e.Reason().empty() ? GetUiText(kUnknownErrorText) : e.Reason();
+    const std::string why = e.Unread() != 0      ? ReadFailureReason(e.Unread(), e.FileName())
+                            : e.Reason().empty() ? GetUiText(kUnknownErrorText)
+                                                 : e.Reason();
     WriteFailureToldElsewhere(e.FileName());
     return Format(GetUiText(kTimeNotWrittenText), ShownPath(e.FileName()), why);
   }

@@ -248,7 +248,7 @@ bool TWebCompiler::LoadProject() {
   std::unique_ptr<TmyXmlNode> root(read ? parser.Parse() : nullptr);
   std::string fault;
   if (root == nullptr) {
-    fault = Format(GetUiText(kCannotOpenText), std::generic_category().message(error));
+    fault = Format(GetUiText(kCannotOpenText), ReadFailureReason(error, projectCopy_));
   } else if (parser.errorWord != 0) {
     fault =
         Format(GetUiText(kMalformedText), static_cast<unsigned>(parser.errorWord), static_cast<int>(parser.GetLine()));

@@ -69,7 +69,11 @@ class TWebCompiler {
   // lock from before it reads the copy to its end, and one that holds
   // anything else (another run compiled or saved the project in between) is
   // not read: the run ends before it writes anything, with UI text 7651.
-  void ExpectProjectCopy(TProjectFilePrint copy) { expectedCopy_ = std::move(copy); }
+  // The files larger than the PLC takes were told by that compile already.
+  void ExpectProjectCopy(TProjectFilePrint copy) {
+    files_.TellFilesTooLargeForPlc(copy.files.empty());
+    expectedCopy_ = std::move(copy);
+  }
   // Why the last run was ended; empty when it was not.
   const std::string& Failure() const { return failure_; }
   // The last run was ended before it wrote anything, the settings file's

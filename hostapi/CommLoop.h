@@ -25,6 +25,11 @@ inline constexpr std::uint32_t PLC_SERVICE_WRITE_BYTES = 12;
 inline constexpr std::uint32_t PLC_SERVICE_WRITE_BITS = 16;
 inline constexpr std::uint32_t PLC_SERVICE_FILE = 40;
 
+// What the PLC's file system (service 40) takes: a file of at most 4 MiB, and
+// 16 MiB in all. The web tree a compile writes is sent there.
+inline constexpr std::uint32_t PLC_MAX_FILE_SIZE = 4u << 20;
+inline constexpr std::uint32_t PLC_MAX_TOTAL_SIZE = 16u << 20;
+
 // The loop calls the callbacks with this flag set when they may talk to the
 // PLC.
 inline constexpr std::uint32_t COMM_LOOP_FLAG_ONLINE = 0x00400000;

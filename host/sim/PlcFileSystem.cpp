@@ -127,6 +127,8 @@ bool PlcFileSystem::AddFile(const std::string& path, const std::vector<std::uint
   if (parent == nodes_.end() || !parent->second.info.folder) return false;
   auto it = nodes_.find(*key);
   if (it != nodes_.end() && it->second.info.folder) return false;
+  const std::uint64_t replaced = it != nodes_.end() ? it->second.info.data.size() : 0;
+  if (TotalSize() - replaced + data.size() > kPlcMaxTotalSize) return false;
   Node n;
   n.info.data = data;
   n.info.created = created;

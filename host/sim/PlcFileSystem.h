@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "hostapi/CommLoop.h"
 #include "platform/com/Unknown.h"
 
 struct PlcDate {
@@ -65,8 +66,8 @@ enum PlcFileStatus : std::uint32_t {
 
 inline constexpr std::uint32_t kPlcMaxPathLength = 83;
 inline constexpr std::uint32_t kPlcMaxOpenHandles = 16;
-inline constexpr std::uint32_t kPlcMaxFileSize = 4u << 20;
-inline constexpr std::uint32_t kPlcMaxTotalSize = 16u << 20;
+inline constexpr std::uint32_t kPlcMaxFileSize = PLC_MAX_FILE_SIZE;
+inline constexpr std::uint32_t kPlcMaxTotalSize = PLC_MAX_TOTAL_SIZE;
 inline constexpr std::uint32_t kPlcFolderAttribute = 0x10;
 
 struct PlcFileInfo {
@@ -86,7 +87,9 @@ class PlcFileSystem {
   // The clock that dates new objects (default: the system's UTC time).
   void SetClock(Clock clock);
 
-  // Host-side access (no handles): false for a bad path or a missing parent.
+  // Host-side access (no handles): false for a bad path or a missing parent,
+  // and for a file over kPlcMaxFileSize or one that would fill the file
+  // system over kPlcMaxTotalSize.
   bool AddFolder(const std::string& path);
   bool AddFile(const std::string& path, const std::vector<std::uint8_t>& data, const PlcDate& created,
                const PlcDate& written);

@@ -1,9 +1,12 @@
 #include "host/sim/PluginLibrary.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 
+#include "host/sim/FileReadProblem.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/win/CodePage.h"
@@ -23,6 +26,13 @@ PluginLibrary::~PluginLibrary() { Unload(); }
 bool PluginLibrary::Load(const std::string& path) {
   Unload();
   path_ = path;
+  // dlopen would open a pipe in the library's place and wait for a writer
+  // without end: only a file is loaded.
+  struct stat facts {};
+  if (path.find('/') != std::string::npos && ::stat(path.c_str(), &facts) == 0 && !S_ISREG(facts.st_mode)) {
+    error_ = path + ": " + FileReadProblem(S_ISDIR(facts.st_mode) ? EISDIR : EINVAL, 0);
+    return false;
+  }
   handle_ = dlopen(path.c_str(), RTLD_NOW);
   if (handle_ == nullptr) {
     const char* e = dlerror();

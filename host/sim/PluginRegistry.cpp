@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/sim/FileReadProblem.h"
 #include "hostapi/IQendPlugin.h"
 #include "platform/com/ComponentCategories.h"
 #include "platform/com/Guid.h"
+#include "platform/win/FileIo.h"
 #include "platform/win/RegistryStore.h"
 
 namespace {
@@ -40,7 +42,5 @@ std::string RegistryReadProblem() {
   const int error = RegistryStore::ReadError();
   if (error == 0) return std::string();
   const std::string said = "the registry " + RegistryStore::Path() + " cannot be read";
-  if (error == EISDIR) return said + " (it is a folder, not a file)";
-  if (error == EINVAL) return said + " (it is not a file)";
-  return said + " (" + std::strerror(error) + ")";
+  return said + " (" + FileReadProblem(error, kLargestDocumentFile) + ")";
 }

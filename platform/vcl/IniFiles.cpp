@@ -52,10 +52,16 @@ IniLine RawLine(const std::string& raw) {
   return line;
 }
 
-std::vector<IniLine> ReadLines(const std::string& fileName) {
+// The file's lines; none for a file that is not there, or cannot be read
+// (`error` then tells why: a folder, a pipe or a device in its place, a file
+// larger than a settings file can be).
+std::vector<IniLine> ReadLines(const std::string& fileName, int* error = nullptr) {
   std::string text;
   std::vector<IniLine> lines;
-  if (!ReadWholeFile(fileName, text)) return lines;
+  if (!ReadWholeFile(fileName, text)) {
+    if (error != nullptr) *error = errno == ENOENT || errno == ENOTDIR ? 0 : errno;
+    return lines;
+  }
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find_first_of("\r\n", start);
@@ -129,6 +135,9 @@ bool ParseInteger(const std::string& text, int& result) {
   return true;
 }
 
+// The system's words for an error; empty for none.
+std::string ReasonOf(int error) { return error != 0 ? std::generic_category().message(error) : std::string(); }
+
 }  // namespace
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& ident,
@@ -155,7 +164,11 @@ void TIniFile::WriteString(const std::string& section, const std::string& ident,
 
 void TIniFile::WriteStrings(const std::string& section,
                             const std::vector<std::pair<std::string, std::string>>& values) {
-  std::vector<IniLine> lines = ReadLines(fileName_);
+  // A file that is there but cannot be read is not written over: what it
+  // holds would be lost.
+  int unread = 0;
+  std::vector<IniLine> lines = ReadLines(fileName_, &unread);
+  if (unread != 0) throw EIniFileException("Unable to read " + fileName_, fileName_, ReasonOf(unread), unread);
   const std::string sectionName = OneLine(section);
   for (const auto& [ident, value] : values) {
     std::string key = OneLine(ident);
@@ -181,11 +194,8 @@ void TIniFile::WriteStrings(const std::string& section,
     text += line.raw;
     text += "\r\n";
   }
-  if (!WriteFileReplacing(fileName_, text.data(), text.size())) {
-    const int error = errno;
-    const std::string reason = error != 0 ? std::generic_category().message(error) : std::string();
-    throw EIniFileException("Unable to write to " + fileName_, fileName_, reason);
-  }
+  if (!WriteFileReplacing(fileName_, text.data(), text.size()))
+    throw EIniFileException("Unable to write to " + fileName_, fileName_, ReasonOf(errno));
 }
 
 void TIniFile::WriteInteger(const std::string& section, const std::string& ident, int value) {

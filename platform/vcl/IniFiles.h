@@ -24,16 +24,20 @@
 
 class EIniFileException : public Exception {
  public:
-  EIniFileException(const std::string& message, std::string fileName, std::string reason = {})
-      : Exception(message), fileName_(std::move(fileName)), reason_(std::move(reason)) {}
-  // The file that could not be written.
+  EIniFileException(const std::string& message, std::string fileName, std::string reason = {}, int unread = 0)
+      : Exception(message), fileName_(std::move(fileName)), reason_(std::move(reason)), unread_(unread) {}
+  // The file that could not be written (or not read before a write).
   const std::string& FileName() const { return fileName_; }
   // Why, in the system's words ("Permission denied"); empty when unknown.
   const std::string& Reason() const { return reason_; }
+  // The system's error of a file that is there but could not be read, and so
+  // was not written over; 0 for a write that failed.
+  int Unread() const { return unread_; }
 
  private:
   std::string fileName_;
   std::string reason_;
+  int unread_ = 0;
 };
 
 class TIniFile {
@@ -45,7 +49,7 @@ class TIniFile {
   const std::string& FileName() const { return fileName_; }
 
   // The value, or `defaultValue` when the section or key is missing (a key
-  // with an empty value gives the empty text).
+  // with an empty value gives the empty text), or the file cannot be read.
   std::string ReadString(const std::string& section, const std::string& ident, const std::string& defaultValue) const;
   // The value as an integer: decimal, "$" or "0x" followed by hexadecimal
   // digits, an optional sign; `defaultValue` when missing or not a 32-bit
@@ -55,7 +59,9 @@ class TIniFile {
   bool ReadBool(const std::string& section, const std::string& ident, bool defaultValue) const;
 
   // Sets the value (created when missing). A value is one line: it ends at its
-  // first CR or LF.
+  // first CR or LF. A file that is there but cannot be read (a pipe or a device
+  // in its place, one larger than kLargestDocumentFile) is not written over:
+  // EIniFileException with the system's reason.
   void WriteString(const std::string& section, const std::string& ident, const std::string& value);
   // Sets several values of one section with a single write of the file, so
   // that a failed write leaves none of them changed.

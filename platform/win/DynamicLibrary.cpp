@@ -1,6 +1,7 @@
 #include "platform/win/DynamicLibrary.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <map>
@@ -55,6 +56,10 @@ HMODULE LoadLibrary(LPCSTR fileName) {
     const std::string folder = sep == 0 ? std::string("/") : ToNativePath(name.substr(0, sep));
     path = folder + (folder.ends_with('/') ? "" : "/") + SharedLibraryFileName(name.substr(sep + 1));
   }
+  // dlopen would open a pipe in the library's place and wait for a writer
+  // without end: only a file is loaded.
+  struct stat facts {};
+  if (sep != std::string::npos && ::stat(path.c_str(), &facts) == 0 && !S_ISREG(facts.st_mode)) return nullptr;
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) return nullptr;
   auto& libraries = Libraries();

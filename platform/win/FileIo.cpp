@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "platform/win/FileTime.h"
 #include "platform/win/Paths.h"
 #include "platform/win/ProjectShare.h"
+#include "platform/win/StopRequest.h"
 
 namespace {
 
@@ -57,34 +59,50 @@ int OpenRegularFile(const std::string& native, int flags, mode_t mode) {
   return fd;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out) { return ReadWholeNativeFile(ToNativePath(path), out); }
+bool ReadWholeFile(const std::string& path, std::string& out, std::uint64_t maxSize) {
+  return ReadWholeNativeFile(ToNativePath(path), out, maxSize);
+}
 
-bool ReadWholeNativeFile(const std::string& native, std::string& out) {
+namespace {
+
+// A whole read takes the file in pieces of this size, a stop looked at
+// between them: a file of one piece (every settings file) is read whole also
+// by the clean-up after a stop.
+constexpr std::size_t kReadPiece = std::size_t{1} << 20;
+
+// Fills `data` (sized as the file) with the open file's bytes, fewer when the
+// file shrank meanwhile; 0 when all went, else errno.
+int ReadPieces(int fd, std::string& data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    if (done > 0 && StopRequestSignal() != 0) return ECANCELED;
+    const ssize_t got = ::read(fd, data.data() + done, std::min(kReadPiece, data.size() - done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  data.resize(done);
+  return 0;
+}
+
+}  // namespace
+
+bool ReadWholeNativeFile(const std::string& native, std::string& out, std::uint64_t maxSize) {
   const int fd = OpenRegularFile(native, O_RDONLY);
   if (fd < 0) return false;
   struct stat st;
-  if (::fstat(fd, &st) != 0) {
-    const int error = errno;
-    ::close(fd);
+  int error = ::fstat(fd, &st) != 0 ? errno : 0;
+  // The size is checked in 64 bits before anything is taken for it.
+  if (error == 0 && static_cast<std::uint64_t>(st.st_size) > maxSize) error = EFBIG;
+  std::string data;
+  if (error == 0) data.resize(static_cast<std::size_t>(st.st_size));
+  if (error == 0) error = ReadPieces(fd, data);
+  ::close(fd);
+  if (error != 0) {
     errno = error;
     return false;
   }
-  std::string data;
-  data.reserve(static_cast<std::size_t>(st.st_size));
-  char buf[65536];
-  for (;;) {
-    ssize_t r = ::read(fd, buf, sizeof buf);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      const int readError = errno;
-      ::close(fd);
-      errno = readError;
-      return false;
-    }
-    if (r == 0) break;
-    data.append(buf, static_cast<std::size_t>(r));
-  }
-  ::close(fd);
   out.swap(data);
   return true;
 }

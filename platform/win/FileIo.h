@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,14 +46,24 @@ bool FlushNativeFile(const std::string& native);
 // as open(2) gives it; -1 with errno set on failure.
 int OpenRegularFile(const std::string& native, int flags, mode_t mode = 0666);
 
-// Reads the whole file into `out`. False (and `out` unchanged) when it cannot be
-// opened or read; errno tells why (EISDIR for a folder, EINVAL for a pipe, a
-// socket or a device, which is never waited for; a pipe seen as one is not
-// opened).
-bool ReadWholeFile(const std::string& path, std::string& out);
+// The most a project, page, settings, registry or string-table file can hold
+// that is read whole: far beyond any such file a person makes (the largest
+// project files are a few MiB), so that a file of another kind in its place (a
+// disk image, a sparse file of gigabytes) is refused before it fills the memory.
+inline constexpr std::uint64_t kLargestDocumentFile = std::uint64_t{64} << 20;
+
+// Reads the whole file into `out`: at most the size the file has when it is
+// opened (a file of the kernel's, such as those under /proc, whose size is 0,
+// reads as empty; bytes added meanwhile are not read), in pieces, looking at a
+// stop (StopRequestSignal) between them. False (and `out` unchanged) when it
+// cannot be opened or read; errno tells why: EISDIR for a folder, EINVAL for a
+// pipe, a socket or a device, which is never waited for (a pipe seen as one is
+// not opened), EFBIG for a file larger than `maxSize` (nothing of it read) and
+// ECANCELED for a stop asked meanwhile.
+bool ReadWholeFile(const std::string& path, std::string& out, std::uint64_t maxSize = kLargestDocumentFile);
 // The same for a native path, taken as it is: a backslash in it is a letter
 // of a name (a user's file "a\\b.txt"), not a separator.
-bool ReadWholeNativeFile(const std::string& native, std::string& out);
+bool ReadWholeNativeFile(const std::string& native, std::string& out, std::uint64_t maxSize = kLargestDocumentFile);
 
 // Gives the file or folder `path` the permission bits of `model` and, where
 // the user may set it, its group: what a file put in the place of another

@@ -1,9 +1,13 @@
 // A pipe or an endless device where halvex reads or copies a user's file (the
 // import folder, a page's picture, the host's VORN_VAR.JS, a missing picture's
-// copy in the last output, the web tree and variables document serve reads):
-// each run ends by itself with its exit code, names the file and says it is not
-// a file; the special file keeps its kind and times, the files beside it their
-// bytes. A SIGTERM ends a build that waits for a lock with 128 + the signal.
+// copy in the last output, the web tree and variables document serve reads, a
+// registered library): each run ends by itself with its exit code, names the
+// file and says it is not a file; the special file keeps its kind and times,
+// the files beside it their bytes. So do a sparse file of gigabytes where a
+// project, page, settings or registry file is read whole, a file of the
+// kernel's (under /proc) read to its end, and a file over the PLC's 4 MiB that
+// serve or the build meets. A SIGTERM ends a build that waits for a lock with
+// 128 + the signal.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -20,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -36,7 +41,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct SpecialFileRow {
-  const char* place;      // below the row's folder: "demo/..." (the project) or "SCRIPTS/..."
+  const char* place;      // below the row's folder: "demo/...", "SCRIPTS/...", "home/..." (the row's own host home)
   const char* arguments;  // "@" stands for the project
   int status;
   const char* said;  // "@" stands for the row's folder
@@ -44,7 +49,15 @@ struct SpecialFileRow {
   const char* gone = nullptr;  // removed before the run
   bool jsonMap = false;        // the start page asks for VORN_VAR.JS
   bool serves = false;         // SIGTERM once it says "serving "
+  std::uint64_t sparse = 0;    // not a pipe and a device but a sparse file of this size
+  const char* link = nullptr;  // not a pipe and a device but a link to this file
+  bool split = false;          // the project saved in the split layout first
+  bool library = false;        // the registry names the place as the plug-in's library
 };
+
+constexpr std::uint64_t kHuge = std::uint64_t{5} << 30;
+constexpr std::uint64_t kOverThePlc = std::uint64_t{5} << 20;
+#define TOO_LARGE "it is larger than 64 MiB, more than such a file can be"
 
 const SpecialFileRow kRows[] = {
     {"demo/Tarnwell/Import/HELD.TXT", "build @", 1,
@@ -60,6 +73,35 @@ const SpecialFileRow kRows[] = {
      "halvex serve: IMAGES/pump_on.png is not served: it is not a file\n", true, nullptr, false, true},
     {"demo/Tarnwell/Demo_var.xml", "serve @ --port 0", 1,
      "halvex serve: cannot read the variables document @/demo/Tarnwell/Demo_var.xml (it is not a file)\n", true},
+    {"lib/libtarnwell.so", "build @", 1, "its library is not loaded (@/lib/libtarnwell.so: it is not a file)", false,
+     nullptr, false, false, 0, nullptr, false, true},
+    {"demo/Tarnwell/Demo.xml", "build @", 1,
+     "The project file \"@/demo/Tarnwell/Demo.xml\" could not be read: it cannot be opened (" TOO_LARGE ")", false,
+     nullptr, false, false, kHuge},
+    {"demo/Tarnwell/web.xml", "build @", 1,
+     "The project file \"@/demo/Tarnwell/web.xml\" could not be read: it cannot be opened (" TOO_LARGE ")", false,
+     nullptr, false, false, kHuge},
+    {"demo/Tarnwell/pages/DIAG.XML", "build @", 1,
+     "The page file \"@/demo/Tarnwell/pages/DIAG.XML\" could not be read: it cannot be opened (" TOO_LARGE ")", false,
+     nullptr, false, false, kHuge, nullptr, true},
+    {"demo/Tarnwell/Demo.webx", "build @", 1,
+     "The settings file \"@/demo/Tarnwell/Demo.webx\" could not be written (" TOO_LARGE ")", false, nullptr, false,
+     false, kHuge},
+    {"home/registry", "build @", 1, "halvex build: the registry @/home/registry cannot be read (" TOO_LARGE ")", false,
+     nullptr, false, false, kHuge},
+    {"demo/Tarnwell/Demo.xml", "build @", 1,
+     "The project file \"@/demo/Tarnwell/Demo.xml\" could not be read: it holds no web element.", false, nullptr, false,
+     false, 0, "/proc/self/pagemap"},
+    {"demo/SendRoot/WWW/IMAGES/pump_on.png", "build @", 1,
+     "[@/demo/SendRoot/WWW/IMAGES/pump_on.png] [Tarnwell] - Cannot copy :\xc2\xa0(it is not a file)\n", true,
+     "demo/Tarnwell/Images/pump_on.png", false, false, 0, "/proc/self/pagemap"},
+    {"demo/SendRoot/WWW/IMAGES/pump_on.png", "serve @ --port 0", 0,
+     "halvex serve: IMAGES/pump_on.png is not served: it is larger than the PLC takes (4 MiB a file, it holds 5 MiB)\n",
+     true, nullptr, false, true, kOverThePlc},
+    {"demo/Tarnwell/Import/BIG.BIN", "build @", 0,
+     "[@/demo/SendRoot/WWW/BIG.BIN] [Tarnwell] - Warning: the file holds 5242880 bytes, more than the 4194304 bytes a "
+     "file that the PLC takes",
+     false, nullptr, false, false, kOverThePlc},
 };
 
 std::string Replaced(std::string text, const std::string& folder) {
@@ -154,15 +196,44 @@ class SpecialFile : public ::testing::Test {
   }
 
   // A pipe, or the zero device (a link to it where a test may not make
-  // devices), with an odd second as its time, which a rounding would change.
-  static bool Plant(const fs::path& path, bool pipe) {
+  // devices), or the row's link, with an odd second as its time, which a
+  // rounding would change; or the row's sparse file, with an even second, as
+  // the build gives the files it imports.
+  static bool Plant(const fs::path& path, const SpecialFileRow& row, bool pipe) {
     std::error_code ec;
     fs::remove(path, ec);
-    const bool made = pipe ? mkfifo(path.c_str(), 0644) == 0
-                           : (geteuid() == 0 ? mknod(path.c_str(), S_IFCHR | 0644, makedev(1, 5)) == 0
-                                             : symlink("/dev/zero", path.c_str()) == 0);
-    const timespec times[2] = {{1700000001, 500}, {1700000001, 500}};
+    bool made = false;
+    if (row.sparse != 0) {
+      const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      made = fd >= 0 && ftruncate(fd, static_cast<off_t>(row.sparse)) == 0;
+      if (fd >= 0) close(fd);
+    } else if (row.link != nullptr) {
+      made = symlink(row.link, path.c_str()) == 0;
+    } else {
+      made = pipe ? mkfifo(path.c_str(), 0644) == 0
+                  : (geteuid() == 0 ? mknod(path.c_str(), S_IFCHR | 0644, makedev(1, 5)) == 0
+                                    : symlink("/dev/zero", path.c_str()) == 0);
+    }
+    const time_t second = row.sparse != 0 ? 1700000000 : 1700000001;
+    const timespec times[2] = {{second, 500}, {second, 500}};
     return made && utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
+  }
+
+  // The suite's host home, or for a row that plants in "home/" or a library
+  // one of its own with the suite's registry (and its lock, which a run would
+  // make beside it), where a row's library is the planted file.
+  static std::string HomeOf(const SpecialFileRow& row, const fs::path& folder) {
+    if (!row.library && std::string_view(row.place).substr(0, 5) != "home/") return home_;
+    fs::create_directories(folder / "home");
+    fs::create_directories((folder / row.place).parent_path());
+    std::ofstream(folder / "home/registry.lock").close();
+    std::string registry = testsupport::ReadFileText(fs::path(home_) / "registry");
+    const std::string library = TARNWELL_PLUGIN_PATH, planted = (folder / row.place).string();
+    for (std::size_t at = registry.find(library); row.library && at != std::string::npos;
+         at = registry.find(library, at + planted.size()))
+      registry.replace(at, library.size(), planted);
+    std::ofstream(folder / "home/registry", std::ios::binary) << registry;
+    return (folder / "home").string();
   }
 
   static inline std::string home_;
@@ -171,9 +242,12 @@ class SpecialFile : public ::testing::Test {
 TEST_F(SpecialFile, APipeOrADeviceIsRefusedNamedAndLeftAsItWas) {
   for (const SpecialFileRow& row : kRows) {
     for (const bool pipe : {true, false}) {
-      SCOPED_TRACE(std::string(row.arguments) + " with a " + (pipe ? "pipe" : "device") + " at " + row.place);
+      if (!pipe && (row.sparse != 0 || row.link != nullptr)) continue;
+      const char* kind = row.sparse != 0 ? "sparse file" : row.link != nullptr ? row.link : pipe ? "pipe" : "device";
+      SCOPED_TRACE(std::string(row.arguments) + " with a " + kind + " at " + row.place);
       const fs::path folder = RowFolder("row" + std::to_string(&row - kRows) + (pipe ? "p" : "d"));
       const std::string halvex = (folder / "bin/halvex").string(), project = (folder / "demo").string();
+      const std::string home = HomeOf(row, folder);
       if (row.jsonMap) {
         const fs::path file = folder / "demo/Tarnwell/Demo.xml";
         std::string text = testsupport::ReadFileText(file);
@@ -181,18 +255,23 @@ TEST_F(SpecialFile, APipeOrADeviceIsRefusedNamedAndLeftAsItWas) {
         ASSERT_NE(at, std::string::npos);
         std::ofstream(file, std::ios::binary) << text.insert(at, "jsonmap=\"true\" ");
       }
+      if (row.split) {
+        fs::copy_file(folder / "demo/Tarnwell/Demo.xml", folder / "demo/Tarnwell/web.xml");
+        const std::string save = " open '" + project + "' --command Tarnwell --click btnPageDown --click btnPageUp";
+        ASSERT_EQ(RunProgram("HALVEX_HOME='" + home + "' '" + halvex + "'" + save + " --click btnSave2").status, 0);
+      }
       if (row.builtFirst) {
-        ASSERT_EQ(RunProgram("HALVEX_HOME='" + home_ + "' '" + halvex + "' build '" + project + "'").status, 0);
+        ASSERT_EQ(RunProgram("HALVEX_HOME='" + home + "' '" + halvex + "' build '" + project + "'").status, 0);
       }
       if (row.gone != nullptr) {
         ASSERT_TRUE(fs::remove(folder / row.gone));
       }
       const fs::path special = folder / row.place;
-      ASSERT_TRUE(Plant(special, pipe));
+      ASSERT_TRUE(Plant(special, row, pipe));
       const auto planted = FactsOf(special);
-      const auto beside = testsupport::ReadFileTree(special.parent_path());
+      const auto beside = testsupport::ReadFileTree(special.parent_path(), special);
 
-      HalvexRun run(halvex, home_, Replaced(row.arguments, "'" + project + "'"), (folder / "run.out").string());
+      HalvexRun run(halvex, home, Replaced(row.arguments, "'" + project + "'"), (folder / "run.out").string());
       ASSERT_NE(run.Pid(), 0);
       ASSERT_TRUE(run.EndWhen([&] { return row.serves && run.Says("serving "); })) << "hangs\n" << run.Output();
       const std::string out = run.Output();
@@ -200,7 +279,7 @@ TEST_F(SpecialFile, APipeOrADeviceIsRefusedNamedAndLeftAsItWas) {
       EXPECT_NE(out.find(Replaced(row.said, folder.string())), std::string::npos) << out;
       EXPECT_EQ(out.find("bad_alloc"), std::string::npos) << out;
       EXPECT_EQ(FactsOf(special), planted) << "the special file was replaced or its times changed";
-      EXPECT_EQ(testsupport::ChangedFiles(beside, testsupport::ReadFileTree(special.parent_path())),
+      EXPECT_EQ(testsupport::ChangedFiles(beside, testsupport::ReadFileTree(special.parent_path(), special)),
                 std::vector<std::string>{});
     }
   }

@@ -24,17 +24,18 @@ inline std::string ReadFileText(const std::filesystem::path& file) {
   return bytes.str();
 }
 
-// Every regular file below `root` with its bytes, by its path relative to
-// `root` ('/' between names; a link by its own name); none when `root` is
-// gone. The names are cut from the iterator's paths, which start with `root`
+// Every regular file below `root` but `except` with its bytes, by its path
+// relative to `root` ('/' between names; a link by its own name); none when
+// `root` is gone. The names are cut from the iterator's paths, which start with `root`
 // as given: std::filesystem::relative resolves both paths anew for each file,
 // name by name, and took most of the system's time of the fault sweeps, which
 // read the project's tree many times a run.
-inline std::map<std::string, std::string> ReadFileTree(const std::filesystem::path& root) {
+inline std::map<std::string, std::string> ReadFileTree(const std::filesystem::path& root,
+                                                       const std::filesystem::path& except = {}) {
   std::map<std::string, std::string> tree;
   std::error_code ec;
   for (std::filesystem::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!it->is_regular_file()) continue;
+    if (it->path() == except || !it->is_regular_file()) continue;
     tree[it->path().lexically_relative(root).generic_string()] = ReadFileText(it->path());
   }
   return tree;

@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "host/sim/FileReadProblem.h"
+#include "host/sim/PlcFileSystem.h"
 #include "host/sim/web/WebDataPage.h"
 #include "host/sim/web/WebForm.h"
 #include "host/sim/web/WebIdentifier.h"
@@ -105,10 +107,12 @@ std::string ReadNativeFile(const fs::path& path) {
   return ReadWholeNativeFile(path.string(), text) ? text : std::string();
 }
 
-// Why a file of the tree could not be read, in words.
-std::string UnreadReason(int error) {
-  if (error == EINVAL) return "it is not a file";
-  return std::strerror(error);
+// Why a file over the PLC's limit is left out, with its size.
+std::string TooLargeForThePlc(const fs::path& path) {
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(path, error);
+  return "it is larger than the PLC takes (" + SizeText(kPlcMaxFileSize) + " a file" +
+         (error ? std::string() : ", it holds " + SizeText(size)) + ")";
 }
 
 int CodePageOfEncoding(const std::string& encoding) {
@@ -206,18 +210,11 @@ void PlcWebServer::LoadTree() {
     if (fs::is_directory(path)) {
       added = files.AddFolder(target + "/");
     } else {
-      // The PLC's file system gives a file's length in 32 bits: a larger
-      // file is never read into the simulated one.
-      std::error_code sizeError;
-      const std::uintmax_t size = fs::is_regular_file(path, sizeError) ? fs::file_size(path, sizeError) : 0;
-      if (!sizeError && size > std::numeric_limits<std::uint32_t>::max()) {
-        unread_.emplace_back(relative,
-                             "it is larger than the PLC's file system holds (" + std::to_string(size) + " bytes)");
-        continue;
-      }
+      // A file larger than the PLC takes is never read into the simulated
+      // file system: the read refuses it by the size it has when opened.
       std::string data;
-      if (!ReadWholeNativeFile(path.string(), data)) {
-        unread_.emplace_back(relative, UnreadReason(errno));
+      if (!ReadWholeNativeFile(path.string(), data, kPlcMaxFileSize)) {
+        unread_.emplace_back(relative, errno == EFBIG ? TooLargeForThePlc(path) : FileReadProblem(errno, 0));
         continue;
       }
       added = files.AddFile(target, std::vector<std::uint8_t>(data.begin(), data.end()), date, date);

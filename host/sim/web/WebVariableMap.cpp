@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "core/TextEncoding.h"
+#include "host/sim/FileReadProblem.h"
 #include "host/sim/web/XmlScan.h"
 #include "platform/win/FileIo.h"
 
@@ -32,7 +33,7 @@ WebVariableMap::WebVariableMap(const HostProject& project, const VariableTable& 
   if (!variablesDocument.empty() && !ReadWholeNativeFile(variablesDocument, all) && errno != ENOENT) {
     const int error = errno;
     throw std::runtime_error("cannot read the variables document " + variablesDocument + " (" +
-                             (error == EINVAL ? std::string("it is not a file") : std::strerror(error)) + ")");
+                             FileReadProblem(error, kLargestDocumentFile) + ")");
   }
   for (const XmlTag& tag : FindXmlTags(all, "Item")) {
     const std::string_view element = std::string_view(all).substr(tag.position, tag.length);

@@ -297,4 +297,6 @@ TEST(FileHelpers, FileCrc32) {
   dir.Write("empty", "");
   EXPECT_EQ(FileCrc32(dir.System("empty")), 0u);
   EXPECT_EQ(FileCrc32(dir.System("missing")), 0u);
+  // A file of the kernel's gives bytes without end; its size at the open is 0.
+  EXPECT_EQ(FileCrc32("/proc/self/pagemap"), 0u);
 }

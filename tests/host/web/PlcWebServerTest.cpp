@@ -470,7 +470,7 @@ TEST_F(PlcWeb, AnEntryThatIsNoFileOrTooLargeIsNamedAndNotServed) {
   std::filesystem::resize_file(folder_.Path() / "SendRoot/WWW/IMAGES/Pump.PNG", std::uintmax_t{5} << 30);
   Serve();
   const std::vector<std::pair<std::string, std::string>> expected{
-      {"IMAGES/Pump.PNG", "it is larger than the PLC's file system holds (5368709120 bytes)"},
+      {"IMAGES/Pump.PNG", "it is larger than the PLC takes (4 MiB a file, it holds 5 GiB)"},
       {"sub/zero.htm", "it is not a file"}};
   EXPECT_EQ(server_->Unread(), expected);
   EXPECT_EQ(client_->Get("/sub/zero.htm")->status, 404);

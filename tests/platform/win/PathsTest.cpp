@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include "platform/win/FileIo.h"
 #include "platform/win/Paths.h"
 #include "platform/win/Resources.h"
+#include "platform/win/StopRequest.h"
 
 namespace fs = std::filesystem;
 
@@ -186,6 +189,34 @@ TEST_F(TempDir, ReplacingWriteKeepsOldFileOnFailureAndReplacesOnSuccess) {
   EXPECT_FALSE(ReadWholeFile((dir / "pipe").string(), text));
   EXPECT_EQ(errno, EINVAL);
   EXPECT_EQ(text, "newer");
+}
+
+// A whole read takes no more than the caller's limit and the file's size at
+// the open (a file of /proc reads as empty), and a stop asked ends a read of
+// several pieces.
+TEST_F(TempDir, AWholeReadStopsAtTheLimitTheSizeAndAStop) {
+  const struct {
+    const char* file;
+    std::uint64_t size, limit;
+    bool stop;
+    int error;
+  } rows[] = {{"ten", 10, 10, false, 0},
+              {"eleven", 11, 10, false, EFBIG},
+              {"piece", 1 << 20, 1 << 20, true, 0},
+              {"pieces", 3 << 20, 3 << 20, true, ECANCELED},
+              {"/proc/self/maps", 0, 1 << 20, false, 0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.file);
+    const fs::path file = row.file[0] == '/' ? fs::path(row.file) : dir / row.file;
+    if (row.file[0] != '/') std::ofstream(file).close(), fs::resize_file(file, row.size);
+    if (row.stop) RequestStop(SIGTERM);
+    std::string text = "before";
+    const bool read = ReadWholeNativeFile(file.string(), text, row.limit);
+    const int error = read ? 0 : errno;
+    ClearStopRequest();
+    EXPECT_EQ(error, row.error);
+    EXPECT_EQ(text.size(), read ? row.size : 6);
+  }
 }
 
 TEST_F(TempDir, InPlaceWriteTruncatesAnOlderLongerFileAndFindsItWithoutCase) {

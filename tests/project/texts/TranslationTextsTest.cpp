@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/XmlNode.h"
@@ -198,17 +199,24 @@ TEST_F(TranslationTexts, ExportSaysKeptOnlyOfTheFilesThatWereThere) {
 }
 
 // A texts file that is there but cannot be read (a folder or a pipe in its
-// place) makes the import an error that names it and why; the other
-// language's texts are imported all the same.
+// place, a sparse file of gigabytes) makes the import an error that names it
+// and why; the other language's texts are imported all the same.
 TEST_F(TranslationTexts, ImportWithAFileThatCannotBeReadIsAnErrorNamingIt) {
   PutProject(Project(kCzechGerman, "<object caption=\"Temp\" X=\"2\" Y=\"2\" Uid=\"5\"><label /></object>\r\n"));
   OpenDesigner();
   PutTexts("Czech_Texts.txt", "    {Object 000 : 00000005}\r\n      {Caption0}" + kSensor + "\r\n");
-  for (const bool pipe : {false, true}) {
-    SCOPED_TRACE(pipe ? "pipe" : "folder");
+  const std::pair<const char*, const char*> kinds[] = {
+      {"folder", "Is a directory"},
+      {"pipe", "it is not a file"},
+      {"sparse", "it is larger than 64 MiB, more than such a file can be"}};
+  for (const auto& [kind, reason] : kinds) {
+    SCOPED_TRACE(kind);
     std::filesystem::remove_all(Language("German_Texts.txt"));
-    if (pipe) {
+    if (kind == std::string("pipe")) {
       ASSERT_EQ(mkfifo(Language("German_Texts.txt").c_str(), 0644), 0);
+    } else if (kind == std::string("sparse")) {
+      std::ofstream(Language("German_Texts.txt")).close();
+      std::filesystem::resize_file(Language("German_Texts.txt"), std::uintmax_t{40} << 30);
     } else {
       std::filesystem::create_directory(Language("German_Texts.txt"));
     }
@@ -218,8 +226,7 @@ TEST_F(TranslationTexts, ImportWithAFileThatCannotBeReadIsAnErrorNamingIt) {
     const auto boxes = Driver::MessageBoxes();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().text, "These texts files could not be read, so their texts were not imported: \"" +
-                                     ShownName("German_Texts.txt") + "\" (" +
-                                     (pipe ? "it is not a file" : "Is a directory") +
+                                     ShownName("German_Texts.txt") + "\" (" + reason +
                                      "). The texts of the other files have been imported. Do you want to open report?");
     EXPECT_EQ(boxes.back().flags & MB_ICONMASK, MB_ICONERROR);
   }
