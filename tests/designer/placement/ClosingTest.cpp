@@ -319,29 +319,54 @@ TEST_F(CustomColours, TheStoredColoursAreTheDialogsAndGoBackWhenTheWindowGoes) {
 
 // Changed colours are stored; ones that the registry, which holds the key
 // already, refuses are told as an error that says what is lost, and the
-// registry keeps what it held.
+// registry keeps what it held: when its write fails, when it cannot be read
+// at the close (it refuses the key then), and when it could not be read as
+// the window opened (the colours it holds were never read, so none are
+// written over them).
 TEST_F(CustomColours, ChangedColoursTheRegistryRefusesAreToldAsLost) {
-  for (const bool refused : {false, true}) {
-    SCOPED_TRACE(refused ? "refused" : "stored");
+  struct Case {
+    const char* name;
+    bool writeRefused;      // the store's write fails with EACCES
+    bool unreadAtOpen;      // a folder stands at the store's path as the window opens
+    bool unreadAtClose;     // ... and as it closes
+    const char* reason;     // the reason told; null: nothing is told
+  } cases[] = {
+      {"stored", false, false, false, nullptr},
+      {"the write refused", true, false, false, "Permission denied"},
+      {"the key refused at the close", false, false, true, "Is a directory"},
+      {"the colours not read at the open", false, true, false, "Is a directory"},
+  };
+  const std::string store = RegistryStore::Path();
+  // A folder where the store's file is; false gives the file back.
+  const auto unreadable = [&](bool on) {
+    if (!on) std::filesystem::remove(store);
+    std::filesystem::rename(on ? store : store + ".aside", on ? store + ".aside" : store);
+    if (on) std::filesystem::create_directory(store);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     Store("ColorA=112233\r\n");
-    TFormDesign1& d = MakeDesigner();
     const std::string before = Stored();
+    if (c.unreadAtOpen) unreadable(true);
+    TFormDesign1& d = MakeDesigner();
+    if (c.unreadAtOpen != c.unreadAtClose) unreadable(c.unreadAtClose);
     d.ColorDialog1->CustomColors()->Add("ColorC=778899");
     const std::string colours = d.ColorDialog1->CustomColors()->Text();
     Driver::Reset();
     {
       // The notice the plug-in's close holds.
       const TWriteFailureNotice notice(TWriteFailureLoss::kLostWithClose);
-      const FileOpFaultScope fault(refused ? TFileOpFault::kHalt : TFileOpFault::kNone, 1, EACCES);
+      const FileOpFaultScope fault(c.writeRefused ? TFileOpFault::kHalt : TFileOpFault::kNone, 1, EACCES);
       designer.reset();
     }
+    if (c.unreadAtClose) unreadable(false);
     const auto boxes = Driver::MessageBoxes();
-    EXPECT_EQ(Stored(), refused ? before : colours);
-    ASSERT_EQ(boxes.size(), refused ? 1u : 0u);
-    if (!refused) continue;
-    EXPECT_EQ(boxes[0].text, "\"" + RegistryStore::Path() +
-                                 "\" could not be written (Permission denied; the custom colours changed in the "
-                                 "colour dialog are not stored for the next run); it is kept as it was.");
+    EXPECT_EQ(Stored(), c.reason != nullptr ? before : colours);
+    ASSERT_EQ(boxes.size(), c.reason != nullptr ? 1u : 0u);
+    if (c.reason == nullptr) continue;
+    EXPECT_EQ(boxes[0].text, "\"" + store + "\" could not be written (" + c.reason +
+                                 "; the custom colours changed in the colour dialog are not stored for the next "
+                                 "run); it is kept as it was.");
     EXPECT_EQ(boxes[0].flags & MB_ICONMASK, MB_ICONERROR);
   }
 }
