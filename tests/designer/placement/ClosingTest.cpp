@@ -172,15 +172,35 @@ TEST_F(Closing, ReadItemsWithoutTheHostsSynchronisedReadAreDropped) {
   EXPECT_FALSE(Traced("ifHalvexSyncedPlcRead->ReleaseObjects"));
 }
 
+// The placement is stored but for a run that was refused (another run may be
+// saving the project; the plug-in frame marks a build whose compile was
+// refused so): a load anew makes what the run reads its own again.
 TEST_F(Closing, ClosingStoresThePlacementFreesTheConvertorAndHides) {
-  TFormDesign1& d = ChangedDesigner();
-  d.FSaveOnClose = false;
-  ide.dockPosition = 2;
-  d.Close();
-  EXPECT_FALSE(d.Visible());
-  EXPECT_NE(Settings().find("[FormDesign1]\r\nDockPos=2\r\n"), std::string::npos) << Settings();
-  EXPECT_EQ(d.FWebNameConvertor, nullptr);
-  for (const char* line : {"FormClose", "Delete directory", "FormClose - end"}) EXPECT_TRUE(Traced(line)) << line;
+  const struct {
+    const char* name;
+    bool refused;     // a compile of this run was refused
+    bool loadedAnew;  // the project was loaded again after that
+  } cases[] = {
+      {"opened", false, false},
+      {"a compile refused", true, false},
+      {"a compile refused, then the project loaded anew", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    designer.reset();
+    PutSettings("");
+    TFormDesign1& d = ChangedDesigner();
+    d.FSaveOnClose = false;
+    d.FRunRefused = c.refused;
+    if (c.loadedAnew) d.LoadProject();
+    ide.dockPosition = 2;
+    d.Close();
+    EXPECT_FALSE(d.Visible());
+    EXPECT_EQ(Settings().find("[FormDesign1]\r\nDockPos=2\r\n") != std::string::npos, c.refused == c.loadedAnew)
+        << Settings();
+    EXPECT_EQ(d.FWebNameConvertor, nullptr);
+    for (const char* line : {"FormClose", "Delete directory", "FormClose - end"}) EXPECT_TRUE(Traced(line)) << line;
+  }
 }
 
 TEST_F(Closing, WithoutTheIdeClosingWritesNoPlacement) {
