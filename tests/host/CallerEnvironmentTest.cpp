@@ -39,7 +39,8 @@ std::map<std::string, std::string> VariablesTheProductReads() {
       for (std::sregex_iterator it(source.begin(), source.end(), call), end; it != end; ++it) {
         std::smatch constant;
         std::string variable = (*it)[1].str();
-        if ((*it)[2].matched && std::regex_search(source, constant, std::regex((*it)[2].str() + R"re(\s*=\s*"([^"]+)")re")))
+        if ((*it)[2].matched &&
+            std::regex_search(source, constant, std::regex((*it)[2].str() + R"re(\s*=\s*"([^"]+)")re")))
           variable = constant[1].str();
         variables[variable.empty() ? "(a name not found: " + (*it)[0].str() + ")" : variable] = file.path().string();
       }

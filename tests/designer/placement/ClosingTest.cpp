@@ -346,10 +346,10 @@ TEST_F(CustomColours, TheStoredColoursAreTheDialogsAndGoBackWhenTheWindowGoes) {
 TEST_F(CustomColours, ChangedColoursTheRegistryRefusesAreToldAsLost) {
   struct Case {
     const char* name;
-    bool writeRefused;      // the store's write fails with EACCES
-    bool unreadAtOpen;      // a folder stands at the store's path as the window opens
-    bool unreadAtClose;     // ... and as it closes
-    const char* reason;     // the reason told; null: nothing is told
+    bool writeRefused;   // the store's write fails with EACCES
+    bool unreadAtOpen;   // a folder stands at the store's path as the window opens
+    bool unreadAtClose;  // ... and as it closes
+    const char* reason;  // the reason told; null: nothing is told
   } cases[] = {
       {"stored", false, false, false, nullptr},
       {"the write refused", true, false, false, "Permission denied"},
