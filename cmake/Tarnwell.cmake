@@ -79,6 +79,39 @@ function(tarnwell_add_library name)
   endif()
 endfunction()
 
+# The variables of the environment that the product reads, but HOME and
+# TMPDIR (the user's, which the tests keep) and HALVEX_HOME (which the tests
+# point at the build tree): every test starts without them, and one that needs
+# one sets it (tests/support/ProductEnvironment.h).
+set(TARNWELL_PRODUCT_VARIABLES HALVEX_GUI HALVEX_PAUSE_AT_FILE HALVEX_SIGNAL_AFTER_BUILD TARNWELL_LOCK_WAIT
+                               TARNWELL_X11_CONTROL_MAP XDG_DATA_HOME)
+
+# The object that clears them in each test program before anything else of
+# it runs, made once for every suite; the variables' names go to the tests as
+# TARNWELL_PRODUCT_VARIABLES ("A", "B", ...).
+function(tarnwell_test_environment target)
+  list(TRANSFORM TARNWELL_PRODUCT_VARIABLES PREPEND "\"" OUTPUT_VARIABLE quoted)
+  list(TRANSFORM quoted APPEND "\"")
+  list(JOIN quoted ", " names)
+  if(NOT TARGET test_environment)
+    add_library(test_environment OBJECT ${PROJECT_SOURCE_DIR}/tests/support/ProductEnvironment.cpp)
+    target_compile_options(test_environment PRIVATE ${TARNWELL_WARNINGS})
+    target_include_directories(test_environment PRIVATE ${PROJECT_SOURCE_DIR})
+    target_compile_definitions(test_environment PRIVATE TARNWELL_PRODUCT_VARIABLES=${names}
+                                                        TARNWELL_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  endif()
+  target_link_libraries(${target} PRIVATE test_environment)
+  target_compile_definitions(${target} PRIVATE TARNWELL_PRODUCT_VARIABLES=${names})
+endfunction()
+
+# A test that ctest starts as a script: started without the product's
+# variables too (the script sets those its runs need).
+function(tarnwell_script_test_environment)
+  foreach(variable ${TARNWELL_PRODUCT_VARIABLES})
+    set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT_MODIFICATION "${variable}=unset:")
+  endforeach()
+endfunction()
+
 # tarnwell_add_test_suite(NAME [DEPS dep...] [SECOND_UNIT file.cpp...] [THIRD_UNIT file.cpp...]
 #                         [STANDALONE file.cpp...])
 # One GoogleTest executable of every .cpp in the calling folder, registered with CTest.
@@ -126,10 +159,8 @@ function(tarnwell_add_test_suite name)
   target_compile_definitions(${name} PRIVATE
     TARNWELL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     TARNWELL_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  # The registry and the host's files of the tests stay in the build tree,
-  # away from the user's own (the designer keeps its colours there).
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600 ENVIRONMENT
-                       "HALVEX_HOME=${PROJECT_BINARY_DIR}/test-home")
+  tarnwell_test_environment(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 endfunction()
 
 # The programs of every folder from DIR down, into OUT.

@@ -15,36 +15,38 @@ void SetDefaults(TStringList& colors) {
   for (const char* line : kDefaultCustomColors) colors.Add(line);
 }
 
+// The store sets the last error from the file's errno when a change fails.
+int StoreError() { return LastErrorErrno() != 0 ? LastErrorErrno() : EIO; }
+
 }  // namespace
 
-std::string LoadCustomColors(TStringList& colors) {
-  std::string failure;
+TCustomColorsLoad LoadCustomColors(TStringList& colors) {
+  TCustomColorsLoad load;
   try {
     TRegistry registry;
     if (registry.OpenKey(kCustomColorsKey, true)) {
       if (registry.ValueExists(kCustomColorsValue)) colors.SetText(registry.ReadString(kCustomColorsValue));
       registry.CloseKey();
     } else {
-      failure = std::string(kCannotOpen) + kCustomColorsKey;
+      load = {std::string(kCannotOpen) + kCustomColorsKey, StoreError()};
     }
   } catch (const ERegistryException& e) {
-    failure = e.Message();
+    load = {e.Message(), EINVAL};
   }
   if (colors.Count() == 0) SetDefaults(colors);
-  return failure;
+  return load;
 }
 
-int StoreCustomColors(const TStringList& colors, const std::string& loaded) {
+int StoreCustomColors(const TStringList& colors, const std::string& loaded, int unread) {
   if (colors.Text() == loaded) return 0;
-  // The store sets the last error from the file's errno when a change fails.
-  const auto failure = [] { return LastErrorErrno() != 0 ? LastErrorErrno() : EIO; };
+  if (unread != 0) return unread;
   try {
     TRegistry registry;
-    if (!registry.OpenKey(kCustomColorsKey, true)) return failure();
+    if (!registry.OpenKey(kCustomColorsKey, true)) return StoreError();
     registry.WriteString(kCustomColorsValue, colors.Text());
     registry.CloseKey();
   } catch (const ERegistryException&) {
-    return failure();
+    return StoreError();
   }
   return 0;
 }

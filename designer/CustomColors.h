@@ -18,15 +18,24 @@ inline constexpr std::array<const char*, 16> kDefaultCustomColors = {
     "ColorG=61BB9D", "ColorH=EAD999", "ColorI=D19A70", "ColorJ=8E6D54", "ColorK=D5A5B5", "ColorL=1DE6A8",
     "ColorM=4CB122", "ColorN=300099", "ColorO=0EC2FF", "ColorP=003CFF"};
 
+// What LoadCustomColors found: why the registry could not be read (empty
+// when it was), and then the errno of its file (EIO when the store gave none,
+// EINVAL for a value that is no text): the colours it holds were not read.
+struct TCustomColorsLoad {
+  std::string failure;
+  int error = 0;
+};
+
 // Fills the list from the registry value (the key is created when missing);
 // when the list is then empty (no value, or an empty one) it gets the 16
-// defaults. A registry that cannot be read leaves the defaults too; the
-// reason is returned (empty when all went well).
-std::string LoadCustomColors(TStringList& colors);
+// defaults. A registry that cannot be read leaves the defaults too.
+TCustomColorsLoad LoadCustomColors(TStringList& colors);
 // Writes the list's text as the registry value (the key is created when
 // missing), unless it is still `loaded` (the text LoadCustomColors gave the
 // list): colours nobody changed are not written, the defaults of a first run
-// neither. 0 when nothing was to be written or it is in, else the errno of
-// the registry's file that could not be read or written (EIO when the store
-// gave none).
-int StoreCustomColors(const TStringList& colors, const std::string& loaded);
+// neither. Nor is anything written over the colours of a registry that the
+// load could not read (`unread`: the load's error, else 0): changed colours
+// then answer that error. 0 when nothing was to be written or it is in, else
+// the errno of the registry's file that could not be read or written (EIO
+// when the store gave none).
+int StoreCustomColors(const TStringList& colors, const std::string& loaded, int unread);

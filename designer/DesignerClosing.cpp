@@ -125,7 +125,8 @@ void TFormDesign1::FormDestroy(TObject*) {
   UnloadPngLibrary();
   // Custom colours the registry does not take are lost for the next run: the
   // close's notice, or at once, tells so, and what they are.
-  if (const int error = StoreCustomColors(*ColorDialog1->CustomColors(), FLoadedCustomColors); error != 0)
+  if (const int error = StoreCustomColors(*ColorDialog1->CustomColors(), FLoadedCustomColors, FCustomColorsUnread);
+      error != 0)
     NoteWriteFailure(RegistryStore::Path(), Format(GetUiText(kColoursNotStoredTextId), WriteFailureReason(error)));
   // The surface and the tree let go of the document before it is freed. The
   // window's own lists go with the window.

@@ -117,9 +117,10 @@ void TFormDesign1::btnShowPanel1Click(TObject*) {
 }
 
 void TFormDesign1::FormCreate(TObject*) {
-  const std::string failure = LoadCustomColors(*ColorDialog1->CustomColors());
+  const TCustomColorsLoad load = LoadCustomColors(*ColorDialog1->CustomColors());
   FLoadedCustomColors = ColorDialog1->CustomColors()->Text();
-  if (!failure.empty()) WriteTraceLog("FormCreate - " + failure);
+  FCustomColorsUnread = load.error;
+  if (!load.failure.empty()) WriteTraceLog("FormCreate - " + load.failure);
 }
 
 void TFormDesign1::FormActivate(TObject*) { ApplyLanguageTexts(); }

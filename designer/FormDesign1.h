@@ -809,6 +809,9 @@ class TFormDesign1 : public TForm, public TDesignerContext {
   // The colour dialog's custom colours as the window got them from the
   // registry: the close stores them only when they changed.
   std::string FLoadedCustomColors;
+  // The errno of a registry that could not be read then (else 0): the close
+  // writes nothing over the colours it holds, which were not read.
+  int FCustomColorsUnread = 0;
   // Set when a compile of this run was refused (TCompileResult::refused), or
   // the build's driver after it (the plug-in frame sets it then): such a run
   // writes nothing, so its close leaves the settings file as it is too.

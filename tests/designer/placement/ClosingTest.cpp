@@ -172,15 +172,35 @@ TEST_F(Closing, ReadItemsWithoutTheHostsSynchronisedReadAreDropped) {
   EXPECT_FALSE(Traced("ifHalvexSyncedPlcRead->ReleaseObjects"));
 }
 
+// The placement is stored but for a run that was refused (another run may be
+// saving the project; the plug-in frame marks a build whose compile was
+// refused so): a load anew makes what the run reads its own again.
 TEST_F(Closing, ClosingStoresThePlacementFreesTheConvertorAndHides) {
-  TFormDesign1& d = ChangedDesigner();
-  d.FSaveOnClose = false;
-  ide.dockPosition = 2;
-  d.Close();
-  EXPECT_FALSE(d.Visible());
-  EXPECT_NE(Settings().find("[FormDesign1]\r\nDockPos=2\r\n"), std::string::npos) << Settings();
-  EXPECT_EQ(d.FWebNameConvertor, nullptr);
-  for (const char* line : {"FormClose", "Delete directory", "FormClose - end"}) EXPECT_TRUE(Traced(line)) << line;
+  const struct {
+    const char* name;
+    bool refused;     // a compile of this run was refused
+    bool loadedAnew;  // the project was loaded again after that
+  } cases[] = {
+      {"opened", false, false},
+      {"a compile refused", true, false},
+      {"a compile refused, then the project loaded anew", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    designer.reset();
+    PutSettings("");
+    TFormDesign1& d = ChangedDesigner();
+    d.FSaveOnClose = false;
+    d.FRunRefused = c.refused;
+    if (c.loadedAnew) d.LoadProject();
+    ide.dockPosition = 2;
+    d.Close();
+    EXPECT_FALSE(d.Visible());
+    EXPECT_EQ(Settings().find("[FormDesign1]\r\nDockPos=2\r\n") != std::string::npos, c.refused == c.loadedAnew)
+        << Settings();
+    EXPECT_EQ(d.FWebNameConvertor, nullptr);
+    for (const char* line : {"FormClose", "Delete directory", "FormClose - end"}) EXPECT_TRUE(Traced(line)) << line;
+  }
 }
 
 TEST_F(Closing, WithoutTheIdeClosingWritesNoPlacement) {
@@ -319,29 +339,54 @@ TEST_F(CustomColours, TheStoredColoursAreTheDialogsAndGoBackWhenTheWindowGoes) {
 
 // Changed colours are stored; ones that the registry, which holds the key
 // already, refuses are told as an error that says what is lost, and the
-// registry keeps what it held.
+// registry keeps what it held: when its write fails, when it cannot be read
+// at the close (it refuses the key then), and when it could not be read as
+// the window opened (the colours it holds were never read, so none are
+// written over them).
 TEST_F(CustomColours, ChangedColoursTheRegistryRefusesAreToldAsLost) {
-  for (const bool refused : {false, true}) {
-    SCOPED_TRACE(refused ? "refused" : "stored");
+  struct Case {
+    const char* name;
+    bool writeRefused;   // the store's write fails with EACCES
+    bool unreadAtOpen;   // a folder stands at the store's path as the window opens
+    bool unreadAtClose;  // ... and as it closes
+    const char* reason;  // the reason told; null: nothing is told
+  } cases[] = {
+      {"stored", false, false, false, nullptr},
+      {"the write refused", true, false, false, "Permission denied"},
+      {"the key refused at the close", false, false, true, "Is a directory"},
+      {"the colours not read at the open", false, true, false, "Is a directory"},
+  };
+  const std::string store = RegistryStore::Path();
+  // A folder where the store's file is; false gives the file back.
+  const auto unreadable = [&](bool on) {
+    if (!on) std::filesystem::remove(store);
+    std::filesystem::rename(on ? store : store + ".aside", on ? store + ".aside" : store);
+    if (on) std::filesystem::create_directory(store);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     Store("ColorA=112233\r\n");
-    TFormDesign1& d = MakeDesigner();
     const std::string before = Stored();
+    if (c.unreadAtOpen) unreadable(true);
+    TFormDesign1& d = MakeDesigner();
+    if (c.unreadAtOpen != c.unreadAtClose) unreadable(c.unreadAtClose);
     d.ColorDialog1->CustomColors()->Add("ColorC=778899");
     const std::string colours = d.ColorDialog1->CustomColors()->Text();
     Driver::Reset();
     {
       // The notice the plug-in's close holds.
       const TWriteFailureNotice notice(TWriteFailureLoss::kLostWithClose);
-      const FileOpFaultScope fault(refused ? TFileOpFault::kHalt : TFileOpFault::kNone, 1, EACCES);
+      const FileOpFaultScope fault(c.writeRefused ? TFileOpFault::kHalt : TFileOpFault::kNone, 1, EACCES);
       designer.reset();
     }
+    if (c.unreadAtClose) unreadable(false);
     const auto boxes = Driver::MessageBoxes();
-    EXPECT_EQ(Stored(), refused ? before : colours);
-    ASSERT_EQ(boxes.size(), refused ? 1u : 0u);
-    if (!refused) continue;
-    EXPECT_EQ(boxes[0].text, "\"" + RegistryStore::Path() +
-                                 "\" could not be written (Permission denied; the custom colours changed in the "
-                                 "colour dialog are not stored for the next run); it is kept as it was.");
+    EXPECT_EQ(Stored(), c.reason != nullptr ? before : colours);
+    ASSERT_EQ(boxes.size(), c.reason != nullptr ? 1u : 0u);
+    if (c.reason == nullptr) continue;
+    EXPECT_EQ(boxes[0].text, "\"" + store + "\" could not be written (" + c.reason +
+                                 "; the custom colours changed in the colour dialog are not stored for the next "
+                                 "run); it is kept as it was.");
     EXPECT_EQ(boxes[0].flags & MB_ICONMASK, MB_ICONERROR);
   }
 }

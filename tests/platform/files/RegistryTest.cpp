@@ -7,6 +7,7 @@
 #include "platform/vcl/Registry.h"
 #include "platform/win/RegistryStore.h"
 #include "tests/platform/files/TempFolder.h"
+#include "tests/support/ProductEnvironment.h"
 
 using filestest::TempFolder;
 
@@ -123,10 +124,17 @@ TEST_F(RegistryTest, StoreFileHoldsEveryChangeAndReadsBack) {
 
 TEST(RegistryStorePath, DefaultsToTheUsersDataFolder) {
   RegistryStore::SetPath("");
-  std::string path = RegistryStore::Path();
-  const char* halvexHome = std::getenv("HALVEX_HOME");
-  if (halvexHome != nullptr && *halvexHome != '\0')
-    EXPECT_EQ(path, std::string(halvexHome) + "/registry");
-  else
-    EXPECT_NE(path.find("/.local/share/halvex/registry"), std::string::npos);
+  struct Case {
+    const char* halvexHome;  // null: not set
+    const char* path;
+  } cases[] = {
+      {"/srv/halvex home", "/srv/halvex home/registry"},
+      {nullptr, "/home/ana/.local/share/halvex/registry"},
+      {"", "/home/ana/.local/share/halvex/registry"},
+  };
+  const testsupport::ScopedVariable home("HOME", "/home/ana");
+  for (const Case& c : cases) {
+    const testsupport::ScopedVariable halvexHome("HALVEX_HOME", c.halvexHome);
+    EXPECT_EQ(RegistryStore::Path(), c.path) << (c.halvexHome ? c.halvexHome : "(not set)");
+  }
 }
