@@ -3,15 +3,19 @@
 // copy in the last output, the web tree and variables document serve reads):
 // each run ends by itself with its exit code, names the file and says it is not
 // a file; the special file keeps its kind and times, the files beside it their
-// bytes. A SIGTERM ends a build that waits for a lock with 128 + the signal.
+// bytes. At the password file serve reads, a socket, a folder and a file too
+// large are refused as well: no page is served without its logins. A SIGTERM
+// ends a build that waits for a lock with 128 + the signal.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,7 +48,12 @@ struct SpecialFileRow {
   const char* gone = nullptr;  // removed before the run
   bool jsonMap = false;        // the start page asks for VORN_VAR.JS
   bool serves = false;         // SIGTERM once it says "serving "
+  bool anyEntry = false;       // also a socket, a folder and a file too large
 };
+
+// What is planted: a pipe, a device, a socket, a folder or a file one byte
+// larger than a password file may be.
+enum class Planted { kPipe, kDevice, kSocket, kFolder, kTooLarge };
 
 const SpecialFileRow kRows[] = {
     {"demo/Tarnwell/Import/HELD.TXT", "build @", 1,
@@ -60,6 +69,8 @@ const SpecialFileRow kRows[] = {
      "halvex serve: IMAGES/pump_on.png is not served: it is not a file\n", true, nullptr, false, true},
     {"demo/Tarnwell/Demo_var.xml", "serve @ --port 0", 1,
      "halvex serve: cannot read the variables document @/demo/Tarnwell/Demo_var.xml (it is not a file)\n", true},
+    {"demo/SendRoot/PSW.TXT", "serve @ --port 0", 1,
+     "halvex serve: the password file @/demo/SendRoot/PSW.TXT cannot be read (", true, nullptr, false, true, true},
 };
 
 std::string Replaced(std::string text, const std::string& folder) {
@@ -153,14 +164,35 @@ class SpecialFile : public ::testing::Test {
     return folder;
   }
 
-  // A pipe, or the zero device (a link to it where a test may not make
-  // devices), with an odd second as its time, which a rounding would change.
-  static bool Plant(const fs::path& path, bool pipe) {
+  // A pipe, the zero device (a link to it where a test may not make
+  // devices), a socket, a folder or a file too large, with an odd second as
+  // its time, which a rounding would change.
+  static bool Plant(const fs::path& path, Planted kind) {
     std::error_code ec;
     fs::remove(path, ec);
-    const bool made = pipe ? mkfifo(path.c_str(), 0644) == 0
-                           : (geteuid() == 0 ? mknod(path.c_str(), S_IFCHR | 0644, makedev(1, 5)) == 0
-                                             : symlink("/dev/zero", path.c_str()) == 0);
+    bool made = false;
+    switch (kind) {
+      case Planted::kPipe: made = mkfifo(path.c_str(), 0644) == 0; break;
+      case Planted::kDevice:
+        made = geteuid() == 0 ? mknod(path.c_str(), S_IFCHR | 0644, makedev(1, 5)) == 0
+                              : symlink("/dev/zero", path.c_str()) == 0;
+        break;
+      case Planted::kSocket: {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.string().copy(address.sun_path, sizeof address.sun_path - 1);
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        made = socket >= 0 && bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        if (socket >= 0) close(socket);
+        break;
+      }
+      case Planted::kFolder: made = fs::create_directory(path, ec); break;
+      case Planted::kTooLarge:
+        std::ofstream(path) << "v,1,4\r\n";
+        fs::resize_file(path, (1u << 20) + 1, ec);
+        made = !ec;
+        break;
+    }
     const timespec times[2] = {{1700000001, 500}, {1700000001, 500}};
     return made && utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
   }
@@ -169,10 +201,15 @@ class SpecialFile : public ::testing::Test {
 };
 
 TEST_F(SpecialFile, APipeOrADeviceIsRefusedNamedAndLeftAsItWas) {
+  const char* const names[] = {"pipe", "device", "socket", "folder", "file too large"};
   for (const SpecialFileRow& row : kRows) {
-    for (const bool pipe : {true, false}) {
-      SCOPED_TRACE(std::string(row.arguments) + " with a " + (pipe ? "pipe" : "device") + " at " + row.place);
-      const fs::path folder = RowFolder("row" + std::to_string(&row - kRows) + (pipe ? "p" : "d"));
+    for (const Planted kind :
+         {Planted::kPipe, Planted::kDevice, Planted::kSocket, Planted::kFolder, Planted::kTooLarge}) {
+      if (!row.anyEntry && kind != Planted::kPipe && kind != Planted::kDevice) continue;
+      const char* name = names[static_cast<int>(kind)];
+      SCOPED_TRACE(std::string(row.arguments) + " with a " + name + " at " + row.place);
+      const fs::path folder =
+          RowFolder("row" + std::to_string(&row - kRows) + "-" + std::to_string(static_cast<int>(kind)));
       const std::string halvex = (folder / "bin/halvex").string(), project = (folder / "demo").string();
       if (row.jsonMap) {
         const fs::path file = folder / "demo/Tarnwell/Demo.xml";
@@ -188,7 +225,7 @@ TEST_F(SpecialFile, APipeOrADeviceIsRefusedNamedAndLeftAsItWas) {
         ASSERT_TRUE(fs::remove(folder / row.gone));
       }
       const fs::path special = folder / row.place;
-      ASSERT_TRUE(Plant(special, pipe));
+      ASSERT_TRUE(Plant(special, kind));
       const auto planted = FactsOf(special);
       const auto beside = testsupport::ReadFileTree(special.parent_path());
 
