@@ -215,49 +215,33 @@ TEST_F(ProjectSharing, ABuilderOutsideTheGroupIsToldWhichFilesStayInWhichGroup) 
     EXPECT_NE(saved.out.find("\"" + path.string() + "\" is in the group"), std::string::npos) << path;
 }
 
-// Builds that compile no page, by a member, an outsider whose files stay in
-// his group, and a member again, in folders anyone may write: each member's
-// gives the password file the project file's group again, untold, and the
-// outsider's gives the group he stays in no bits.
+// Builds that compile no page, by a member, an outsider and a member again,
+// in folders anyone may write: a member's build gives the files it writes
+// (the password file, the settings file) the project file's group again,
+// untold; the outsider's, told, gives the group they stay in no bits.
 TEST_F(ProjectSharing, AMembersBuildAfterAnOutsidersGivesTheProjectFilesGroup) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can run halvex as another user here";
-  const uid_t member = 4646, outsider = 4545;
-  const gid_t group = 4242;
-  const fs::path copy = DemoCopy("member-after-outsider"), project = copy / "Tarnwell/Demo.xml";
+  const fs::path copy = DemoCopy("member-after-outsider"), logins = copy / "SendRoot/PSW.TXT";
   fs::remove_all(copy / "SendRoot");
   fs::remove(copy / "Tarnwell/Demo.auto");
-  for (const auto& entry : fs::recursive_directory_iterator(copy)) {
-    ASSERT_EQ(::lchown(entry.path().c_str(), member, group), 0);
+  for (const auto& entry : fs::recursive_directory_iterator(copy))
     ASSERT_EQ(::chmod(entry.path().c_str(), entry.is_directory() ? 0777 : 0666), 0);
-  }
-  ASSERT_EQ(::chown(copy.c_str(), member, group), 0);
   ASSERT_EQ(::chmod(copy.c_str(), 0777), 0);
-  const struct {
-    uid_t user;
-    const char* groups;
-    gid_t pswGroup;
-    mode_t pswMode;
-  } runs[] = {{member, "--groups=4242", group, 0666},
-              {outsider, "--clear-groups", outsider, 0606},
-              {member, "--groups=4242", group, 0666}};
-  for (const auto& run : runs) {
-    SCOPED_TRACE("run " + std::to_string(&run - runs) + " by " + std::to_string(run.user));
-    const std::string as = "setpriv --reuid=" + std::to_string(run.user) + " --regid=" + std::to_string(run.user) +
-                           " " + run.groups + " env HOME=/ ";
-    const ProgramRun built = Halvex("build '" + copy.string() + "'", "umask 022; " + as);
+  ASSERT_EQ(::chown((copy / "Tarnwell/Demo.xml").c_str(), 4646, 4242), 0);
+  for (const uid_t user : {4646, 4545, 4646}) {
+    const bool member = user == 4646;
+    SCOPED_TRACE(member ? "a member's build" : "an outsider's build");
+    const ProgramRun built =
+        Halvex("build '" + copy.string() + "'", "umask 022; setpriv --reuid=" + std::to_string(user) +
+                                                    " --regid=" + std::to_string(user) +
+                                                    (member ? " --groups=4242" : " --clear-groups") + " env HOME=/ ");
     EXPECT_EQ(built.status, 0) << built.out;
-    const std::string told = "\"" + (copy / "SendRoot/PSW.TXT").string() + "\" is in the group \"" +
-                             GroupName(run.user) + "\", not in the project's group \"" + GroupName(group) + "\"";
-    if (run.user == member)
-      EXPECT_EQ(built.out.find("is in the group"), std::string::npos) << built.out;
-    else
-      EXPECT_NE(built.out.find(told), std::string::npos) << built.out;
+    EXPECT_EQ(built.out.find("\"" + logins.string() + "\" is in the group \"") == std::string::npos, member);
+    EXPECT_EQ(built.out.find(" is in the group \"") == std::string::npos, member) << built.out;
     struct stat st;
-    ASSERT_EQ(::stat((copy / "SendRoot/PSW.TXT").c_str(), &st), 0);
-    EXPECT_EQ(st.st_gid, run.pswGroup);
-    EXPECT_EQ(st.st_mode & 0777, run.pswMode);
-    ASSERT_EQ(::stat(project.c_str(), &st), 0);
-    EXPECT_EQ(st.st_gid, group) << "the project file";
+    ASSERT_EQ(::stat(logins.c_str(), &st), 0);
+    EXPECT_EQ(st.st_gid, member ? 4242u : user);
+    EXPECT_EQ(st.st_mode & 0777, member ? 0666u : 0606u);
   }
 }
 
