@@ -12,10 +12,8 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -177,15 +175,7 @@ class SpecialFile : public ::testing::Test {
         made = geteuid() == 0 ? mknod(path.c_str(), S_IFCHR | 0644, makedev(1, 5)) == 0
                               : symlink("/dev/zero", path.c_str()) == 0;
         break;
-      case Planted::kSocket: {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        path.string().copy(address.sun_path, sizeof address.sun_path - 1);
-        const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        made = socket >= 0 && bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-        if (socket >= 0) close(socket);
-        break;
-      }
+      case Planted::kSocket: made = mknod(path.c_str(), S_IFSOCK | 0644, 0) == 0; break;
       case Planted::kFolder: made = fs::create_directory(path, ec); break;
       case Planted::kTooLarge:
         std::ofstream(path) << "v,1,4\r\n";
