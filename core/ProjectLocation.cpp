@@ -55,6 +55,9 @@ void ShareWithProjectFiles(const TProjectLocation& location) {
   if (!names.usable) return;
   const std::vector<std::string> models = {names.mainFile, names.baseFile};
   ShareWithProject(names.folder, models);
-  if (!location.globalMode || location.hostProjectDir.empty()) return;
-  for (const char* folder : {"SendRoot\\", "Tarnwell\\"}) ShareWithProject(location.hostProjectDir + folder, models);
+  if (location.hostProjectDir.empty()) return;
+  // The compile's output is the program's own: each file written there, an
+  // old one's replacement too, takes the project file's mode and group.
+  ShareWithProject(location.hostProjectDir + "SendRoot\\", models, TShareScope::kEveryWrite);
+  if (location.globalMode) ShareWithProject(location.hostProjectDir + "Tarnwell\\", models);
 }

@@ -44,7 +44,8 @@ TProjectFileNames SaveFileNames(const TProjectLocation& location);
 // What the program creates in the project's folders from now on takes the
 // project file's mode and group (platform/win/ProjectShare.h): in the web
 // project's folder, and for a project shared through the host's global
-// folder also in the host project's "SendRoot\" (the compile's output) and
-// "Tarnwell\" (the settings and texts files), which then hold no project
-// file to take them from.
+// folder also in the host project's "Tarnwell\" (the settings and texts
+// files), which then holds no project file to take them from. In the host
+// project's "SendRoot\" (the compile's output) so does every file written,
+// also in the place of an older one.
 void ShareWithProjectFiles(const TProjectLocation& location);

@@ -44,7 +44,8 @@ constexpr int kNotWrittenText = 7411;       // could not be written; it is kept 
 constexpr int kNoProjectFolderText = 7413;  // the host names no project folder
 constexpr int kGroupNotKeptText = 7720;     // "%s" is in the group "%s", not in the project's group "%s" (%s): ...
 constexpr const char* kTarnwellSource = "[Tarnwell]";
-constexpr int kNotAFolderText = 7470;  // "%s" is not a folder, so no file for the PLC can be written into it; ...
+constexpr int kNotAFolderText = 7470;     // "%s" is not a folder, so no file for the PLC can be written into it; ...
+constexpr int kFolderNotMadeText = 7471;  // The folder "%s" could not be made (%s), so no file for the PLC ...
 constexpr std::uint64_t kMsPerMinute = 60000;
 constexpr double kSecondsPerMs = 0.001;
 
@@ -196,6 +197,21 @@ std::string OutputFolderObstacle(const std::string& projectDir, const std::vecto
   return std::string();
 }
 
+std::string MakeWebFolder(const std::string& projectDir, const std::vector<std::string>& subfolders) {
+  const std::string sendRoot = projectDir + "SendRoot";
+  const std::string www = sendRoot + "\\WWW";
+  if (!ForceDirectories(www)) {
+    const int error = errno;
+    const std::string missing = DirectoryExists(sendRoot) ? www : sendRoot;
+    return Format(GetUiText(kFolderNotMadeText), ShownPath(SpeltAsOnDisk(missing)), ErrnoText(error));
+  }
+  std::vector<std::string> folders = {sendRoot, www};
+  for (const std::string& folder : subfolders) folders.push_back(www + "\\" + ExcludeTrailingBackslash(folder));
+  for (const std::string& folder : folders)
+    if (DirectoryExists(folder)) ShareWrittenEntry(-1, ToNativePath(folder));
+  return std::string();
+}
+
 std::string CompileStatusText(std::uint32_t compileErrors) {
   for (const TStatusText& status : kStatusTexts)
     if ((compileErrors & status.bit) != 0) return GetUiText(status.text);
@@ -225,13 +241,15 @@ void TSaveAndCompile::PrepareOutput(TRun& run) {
   const std::vector<std::string> folders = OutputSubfolders(project.root, ImportFolderOf(project, setup_.globalFolder));
   if (const std::string obstacle = OutputFolderObstacle(project.projectDir, folders); !obstacle.empty())
     throw std::runtime_error(obstacle);
+  // Nor is a file tried where its folder could not be made.
+  if (const std::string notMade = MakeWebFolder(project.projectDir, folders); !notMade.empty())
+    throw std::runtime_error(notMade);
   run.outputTouched = true;
   auto makeFolder = [&](const std::string& folder) {
     if (ForceDirectories(folder)) return;
     run.files.ReportWriteFailure(folder);
     run.writeFailed = true;
   };
-  makeFolder(state_.outputRoot);
   if (project.root != nullptr && project.root->FindChild("page", "notification", true, "true") != nullptr)
     makeFolder(state_.outputRoot + "NOTIFY\\");
   // Also a run of the data pages only reads the list: it deletes nothing, and

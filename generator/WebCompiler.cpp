@@ -139,6 +139,8 @@ void TWebCompiler::Run() {
   paths.globalDir = globalDir_;
   // What a killed run left goes also when this run is refused.
   RemoveStrayTemporaryFiles(paths, globalFolder_);
+  // What it writes takes the project file's mode and group, as a compile's.
+  ShareCompileOutput(paths, globalFolder_);
   state_.tdiMapPass = !host_.TdiMapDisabled() && host_.OpenTdiPass();
   ScopeExit closePass([this] {
     if (state_.tdiMapPass) host_.CloseTdiPass();
@@ -166,6 +168,11 @@ void TWebCompiler::Run() {
     return;
   }
   if (!OwnsLevelPages(importFolder)) return;
+  // A web folder that cannot be made would fail each file: one message, with why.
+  if (failure_ = MakeWebFolder(projectDir_, OutputSubfolders(project_.get(), importFolder)); !failure_.empty()) {
+    failure_ += " " + GetUiText(kNothingWrittenText);
+    return;
+  }
   refused_ = false;
   StampCompileTime();
   if (!quiet_) ShowStatus();
@@ -325,7 +332,6 @@ void TWebCompiler::MakeFolder(const std::string& folder) {
 
 void TWebCompiler::PrepareFolders() {
   if (status_ != nullptr) status_->pnlPath->SetCaption(ShownPath(state_.outputRoot));
-  MakeFolder(state_.outputRoot);
   if (project_ != nullptr && project_->FindChild("page", "notification", true, "true") != nullptr)
     MakeFolder(state_.outputRoot + "NOTIFY\\");
 }

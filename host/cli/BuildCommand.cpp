@@ -147,9 +147,12 @@ int RunBuildStep(HalvexHost& host, HostMainWindow* window, std::vector<LoadedPlu
   }
   if (plugins.empty()) {
     // The host's build alone compiles no web page: a build that wrote none is
-    // no success.
-    out << "build failed: no plug-in is registered (registry: " << RegistryStore::Path()
-        << "), so no web page was compiled; halvex register LIB registers one\n";
+    // no success, told on standard error too, where a failed command's
+    // reason belongs.
+    const std::string why = "no plug-in is registered (registry: " + RegistryStore::Path() +
+                            "), so no web page was compiled; halvex register LIB registers one";
+    out << "build failed: " << why << "\n";
+    err << "halvex build: " << why << "\n";
     return kExitFailure;
   }
   // A registered plug-in that could not be loaded built none of its part

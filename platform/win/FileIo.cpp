@@ -109,12 +109,13 @@ bool ReadWholeNativeFile(const std::string& native, std::string& out, std::uint6
 
 namespace {
 
-// Gives the open file the mode and group of `model` (TakeModeOf). The group
-// goes first, since its change clears the set-id bits that the mode then sets
+// Gives the open file the mode and group of `model` (TakeModeOf), or in a
+// project those it is to keep there (KeepModeAndGroup). The group goes
+// first, since its change clears the set-id bits that the mode then sets
 // again. Neither call can spoil the file's content, so a group the user is
 // not in (EPERM) or a file system without modes leaves them as they were.
 void KeepModeOf(int fd, const struct stat& model, const std::string& native) {
-  GiveModeAndGroup(fd, native, model.st_mode & 07777, model.st_gid);
+  KeepModeAndGroup(fd, native, model.st_mode & 07777, model.st_gid);
 }
 
 // The native path of the entry `name` of the folder held open as `folderFd`.
@@ -146,7 +147,7 @@ bool WriteReplacing(const std::string& path, std::span<const std::string_view> p
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
-    ShareNewEntry(fd, target, false);
+    ShareNewEntry(fd, target);
   }
   bool ok = true;
   for (const std::string_view piece : pieces) ok = ok && WriteAllToFd(fd, piece.data(), piece.size());
@@ -170,7 +171,7 @@ bool TakeModeOf(const std::string& path, const std::string& model) {
 bool TakeNativeModeOf(const std::string& native, const std::string& nativeModel) {
   struct stat st;
   if (::stat(nativeModel.c_str(), &st) != 0) return false;
-  GiveModeAndGroup(-1, native, st.st_mode & 07777, WantedGroupOf(nativeModel, st.st_gid));
+  KeepModeAndGroup(-1, native, st.st_mode & 07777, WantedGroupOf(nativeModel, st.st_gid));
   return true;
 }
 
@@ -228,7 +229,7 @@ bool WriteInPlace(int folderFd, const char* path, const void* data, std::size_t 
   if (FileOpFaultAt(TFileOp::kCreate, folderFd, path) != 0) return false;
   int fd = ::openat(folderFd, path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd >= 0)
-    ShareNewEntry(fd, NativePathAt(folderFd, path), false);
+    ShareNewEntry(fd, NativePathAt(folderFd, path));
   else if (errno == EEXIST)
     // A link whose target is missing makes that target, as before.
     fd = ::openat(folderFd, path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -293,7 +294,7 @@ bool WriteDerivedFileAt(int folderFd, const std::string& name, const void* data,
   if (::fstatat(folderFd, name.c_str(), &old, 0) == 0)
     KeepModeOf(fd, old, NativePathAt(folderFd, name));
   else
-    ShareNewEntry(fd, NativePathAt(folderFd, name), false);
+    ShareNewEntry(fd, NativePathAt(folderFd, name));
   bool ok = WriteAllToFd(fd, static_cast<const char*>(data), size) &&
             GetDescriptorFileTime(fd, &times.creation, &times.lastAccess, &times.lastWrite) != FALSE;
   ok = (::close(fd) == 0) && ok;
@@ -329,7 +330,7 @@ bool AppendToFile(const std::string& path, const void* data, std::size_t size) {
   if (FileOpFault(TFileOp::kCreate, native) != 0) return false;
   int fd = ::open(native.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd >= 0)
-    ShareNewEntry(fd, native, false);
+    ShareNewEntry(fd, native);
   else if (errno == EEXIST)
     fd = ::open(native.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return false;

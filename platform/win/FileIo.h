@@ -68,9 +68,13 @@ bool ReadWholeNativeFile(const std::string& native, std::string& out, std::uint6
 // Gives the file or folder `path` the permission bits of `model` and, where
 // the user may set it, its group: what a file put in the place of another
 // keeps of it, so that those who could read the old one read the new one.
-// False (nothing changed) when `model` cannot be examined. A group the user
-// is not in, or a mode the file system keeps no room for, stays as it was:
-// the file is whole all the same.
+// In the compile's output the file takes the project's instead, and so it
+// does in a project where the user may not give the old one's group
+// (KeepModeAndGroup in ProjectShare.h).
+// False (nothing changed) when `model` cannot be examined. Where the user
+// may not give the group, the file stays in its own without the group's
+// bits; a mode the file system keeps no room for stays as it was: the file
+// is whole all the same.
 bool TakeModeOf(const std::string& path, const std::string& model);
 // The same for native paths, taken as they are.
 bool TakeNativeModeOf(const std::string& native, const std::string& nativeModel);

@@ -35,7 +35,7 @@ bool ForceDirectories(const std::string& dir) {
     if (prefix.empty() || IsNativeDir(prefix)) continue;
     if (FileOpFault(TFileOp::kMakeFolder, prefix) != 0) return false;
     if (::mkdir(prefix.c_str(), 0777) == 0)
-      ShareNewEntry(-1, prefix, true);
+      ShareNewEntry(-1, prefix);
     else if (!(errno == EEXIST && IsNativeDir(prefix)))
       return false;
   }

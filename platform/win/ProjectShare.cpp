@@ -17,6 +17,7 @@ namespace {
 struct TRule {
   std::string root;  // native, ending in '/'
   std::vector<std::string> models;
+  TShareScope scope = TShareScope::kNewEntries;
 };
 
 std::mutex gMutex;
@@ -70,9 +71,35 @@ std::vector<TGroupNotKept> StillThere(std::vector<TGroupNotKept> entries) {
   return entries;
 }
 
+// Gives the entry the mode and group of the first model of the rule that
+// covers it (for an entry written in the place of another, only a rule of
+// every write); false when none does, or no model file is there.
+bool ShareEntry(int fd, const std::string& native, bool replacing) {
+  struct stat made;
+  const bool known = fd >= 0 ? ::fstat(fd, &made) == 0 : ::lstat(native.c_str(), &made) == 0;
+  if (!known || S_ISLNK(made.st_mode)) return false;
+  std::vector<std::string> models;
+  {
+    const std::lock_guard<std::mutex> lock(gMutex);
+    const TRule* rule = RuleFor(native);
+    if (rule == nullptr || (replacing && rule->scope != TShareScope::kEveryWrite)) return false;
+    models = rule->models;
+  }
+  for (const std::string& model : models) {
+    struct stat st;
+    if (model == native || ::stat(model.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    // A folder keeps the set-group-id bit that it took from its parent, so
+    // that what is made in it takes the folder's group in turn.
+    GiveModeAndGroup(fd, native, BitsFor(st.st_mode, S_ISDIR(made.st_mode)) | (made.st_mode & S_ISGID),
+                     WantedGroupOf(model, st.st_gid));
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-void ShareWithProject(const std::string& root, const std::vector<std::string>& models) {
+void ShareWithProject(const std::string& root, const std::vector<std::string>& models, TShareScope scope) {
   const std::lock_guard<std::mutex> lock(gMutex);
   if (root.empty()) {
     gRules.clear();
@@ -82,30 +109,21 @@ void ShareWithProject(const std::string& root, const std::vector<std::string>& m
   rule.root = ToNativePath(root);
   if (rule.root.back() != '/') rule.root += '/';
   for (const std::string& model : models) rule.models.push_back(ToNativePath(model));
+  rule.scope = scope;
   std::erase_if(gRules, [&](const TRule& held) { return held.root == rule.root; });
   gRules.push_back(std::move(rule));
 }
 
-void ShareNewEntry(int fd, const std::string& native, bool folder) {
-  std::vector<std::string> models;
-  {
-    const std::lock_guard<std::mutex> lock(gMutex);
-    const TRule* rule = RuleFor(native);
-    if (rule == nullptr) return;
-    models = rule->models;
-  }
-  for (const std::string& model : models) {
-    struct stat st;
-    if (model == native || ::stat(model.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    st.st_gid = WantedGroupOf(model, st.st_gid);
-    // A folder keeps the set-group-id bit that it took from its parent, so
-    // that what is made in it takes the folder's group in turn.
-    struct stat made;
-    const bool known = fd >= 0 ? ::fstat(fd, &made) == 0 : ::lstat(native.c_str(), &made) == 0;
-    if (!known || S_ISLNK(made.st_mode)) return;
-    GiveModeAndGroup(fd, native, BitsFor(st.st_mode, folder) | (made.st_mode & S_ISGID), st.st_gid);
-    return;
-  }
+void ShareNewEntry(int fd, const std::string& native) { ShareEntry(fd, native, false); }
+
+bool ShareWrittenEntry(int fd, const std::string& native) { return ShareEntry(fd, native, true); }
+
+void KeepModeAndGroup(int fd, const std::string& native, mode_t mode, gid_t group) {
+  if (ShareEntry(fd, native, true)) return;
+  const int grouped =
+      fd >= 0 ? ::fchown(fd, static_cast<uid_t>(-1), group) : ::chown(native.c_str(), static_cast<uid_t>(-1), group);
+  if (grouped != 0 && errno == EPERM && ShareEntry(fd, native, false)) return;
+  GiveModeAndGroup(fd, native, mode, group);
 }
 
 gid_t WantedGroupOf(const std::string& native, gid_t held) {
@@ -118,14 +136,16 @@ void GiveModeAndGroup(int fd, const std::string& native, mode_t mode, gid_t grou
   const int grouped =
       fd >= 0 ? ::fchown(fd, static_cast<uid_t>(-1), group) : ::chown(native.c_str(), static_cast<uid_t>(-1), group);
   const int groupError = grouped == 0 ? 0 : errno;
-  [[maybe_unused]] const int moded = fd >= 0 ? ::fchmod(fd, mode) : ::chmod(native.c_str(), mode);
-  if (groupError == 0) return;
   struct stat st;
-  const bool known = fd >= 0 ? ::fstat(fd, &st) == 0 : ::stat(native.c_str(), &st) == 0;
   // Only a file left in another group counts; a file system without groups
   // (no file of it can be given one) leaves nothing less shared.
-  if (known && st.st_gid != group && groupError != ENOSYS && groupError != EOPNOTSUPP)
-    Note(native, group, st.st_gid, groupError);
+  const bool leftElsewhere = groupError != 0 && groupError != ENOSYS && groupError != EOPNOTSUPP &&
+                             (fd >= 0 ? ::fstat(fd, &st) == 0 : ::stat(native.c_str(), &st) == 0) && st.st_gid != group;
+  // The group's bits were meant for the project's group: the one the file
+  // was left in (the writer's own) gets none of them.
+  if (leftElsewhere) mode &= ~static_cast<mode_t>(S_IRWXG);
+  [[maybe_unused]] const int moded = fd >= 0 ? ::fchmod(fd, mode) : ::chmod(native.c_str(), mode);
+  if (leftElsewhere) Note(native, group, st.st_gid, groupError);
 }
 
 std::vector<TGroupNotKept> TakeGroupsNotKept() {

@@ -10,9 +10,11 @@
 // the same bits with search (x) wherever it may be read.
 //
 // Where the group cannot be given (a writer who is not in it, EPERM), the
-// file keeps what it got and the fault is noted: the file is whole, but
-// those who share the project may not use it, so the run tells which file
-// stays in which group (TakeGroupsNotKept).
+// file stays in the group it got and the fault is noted: the file is whole,
+// but those who share the project may not use it, so the run tells which file
+// stays in which group (TakeGroupsNotKept). The group bits are then given to
+// no one: they were meant for the project's group, not for the one the file
+// was left in.
 
 #include <sys/types.h>
 
@@ -20,17 +22,40 @@
 #include <string>
 #include <vector>
 
+// What a rule covers: the entries the program creates, or every file it
+// writes, also one that replaces an older file (whose mode and group are
+// then not kept): the compile's output, which is the program's own and
+// holds the password file, never gives anyone more than the project file.
+enum class TShareScope { kNewEntries, kEveryWrite };
+
 // From now on, what the program creates below the folder `root` (a system
 // path) takes the mode and group of the first of `models` (system paths)
 // that is a file, in place of what an earlier call said for that folder.
 // Below folders of several calls, the innermost one's rule holds. An empty
 // root ends every rule.
-void ShareWithProject(const std::string& root, const std::vector<std::string>& models);
+void ShareWithProject(const std::string& root, const std::vector<std::string>& models,
+                      TShareScope scope = TShareScope::kNewEntries);
 
 // Gives the entry just created at the native path `native` (open as `fd`;
-// -1: by its path) the project's mode and group when the rule covers it.
-// Nothing happens outside the project, or when no model file is there.
-void ShareNewEntry(int fd, const std::string& native, bool folder);
+// -1: by its path) the project's mode and group when the rule covers it (a
+// folder with search, as its kind tells). Nothing happens outside the
+// project, or when no model file is there.
+void ShareNewEntry(int fd, const std::string& native);
+
+// Gives the file or folder at the native path `native` (open as `fd`; -1:
+// by its path), which is written in the place of an older one or was there,
+// the project's mode and group when a rule of TShareScope::kEveryWrite
+// covers it and its model file is there; true then. False elsewhere: the
+// writer keeps the old entry's mode and group.
+bool ShareWrittenEntry(int fd, const std::string& native);
+
+// Gives the file or folder at the native path `native` (open as `fd`; -1: by
+// its path), written in the place of an older one, that one's mode `mode`
+// and group `group` (GiveModeAndGroup). In the compile's output it takes the
+// project's instead (ShareWrittenEntry), and so it does in a project where
+// this writer may not give the old one's group (one that an outsider's run
+// left it in): the project's group is the one to keep, not an outsider's.
+void KeepModeAndGroup(int fd, const std::string& native, mode_t mode, gid_t group);
 
 // The group the entry at the native path `native` is to have: the one this
 // run could not give it (the project file after its own save, by a writer

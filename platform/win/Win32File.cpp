@@ -86,7 +86,7 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, 
     return INVALID_HANDLE_VALUE;
   }
   // A file made here takes the project's mode and group (ProjectShare.h).
-  if (!existed && disposition != OPEN_EXISTING && disposition != TRUNCATE_EXISTING) ShareNewEntry(fd, native, false);
+  if (!existed && disposition != OPEN_EXISTING && disposition != TRUNCATE_EXISTING) ShareNewEntry(fd, native);
   SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
   return HandleOf(fd);
 }
@@ -247,7 +247,7 @@ BOOL CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES) {
     SetLastErrorFromErrno(errno);
     return FALSE;
   }
-  ShareNewEntry(-1, native, true);
+  ShareNewEntry(-1, native);
   return TRUE;
 }
 

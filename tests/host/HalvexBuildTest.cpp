@@ -27,6 +27,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +36,7 @@
 #include "tests/host/HostTestProject.h"
 #include "tests/host/ProgramRun.h"
 #include "tests/support/FileTree.h"
+#include "tests/support/ReadOnlyEntries.h"
 #include "tests/support/TempFolder.h"
 
 #if defined(TARNWELL_HALVEX_PATH) && defined(TARNWELL_PLUGIN_PATH)
@@ -330,6 +332,7 @@ TEST_F(HalvexBuild, TheBuildsResultIsTheCompilesAndSaysWhy) {
     const char* shown;             // in the output as the terminal shows it: UTF-8, paths with '/' only
     const char* unsaid = nullptr;  // nowhere in the output
     const char* verb = "build";
+    bool projectFolderLocked = false;  // read-only (immutable for root) while the run lasts
   } cases[] = {
       {"damaged", [](const fs::path& web) { fs::resize_file(web / "Demo.xml", 300); }, "", 1,
        "could not be read when the project was opened, so it is not overwritten", "/Tarnwell/Demo.xml\" could"},
@@ -379,6 +382,9 @@ TEST_F(HalvexBuild, TheBuildsResultIsTheCompilesAndSaysWhy) {
        "", 1, "/SendRoot/WWW\" is not a folder", nullptr, "Cannot c"},
       // So is a folder below it that the compile writes into: the pictures',
       // or one the import folder brings.
+      // An output folder that cannot be made: said once, with the system's reason.
+      {"send-root-unmade", [](const fs::path&) {}, "", 1, "/SendRoot\" could not be made (", nullptr,
+       "could not be written", "build", true},
       {"images-file",
        [](const fs::path& web) {
          fs::create_directories(web.parent_path() / "SendRoot/WWW");
@@ -442,7 +448,13 @@ TEST_F(HalvexBuild, TheBuildsResultIsTheCompilesAndSaysWhy) {
     const std::string project = fs::is_regular_file(copy / "Tarnwell/Demo.xml") && c.status != 0
                                     ? ReadText(copy / "Tarnwell/Demo.xml")
                                     : std::string();
+    std::optional<testsupport::ReadOnlyFolders> locked;
+    if (c.projectFolderLocked) {
+      locked.emplace(copy, false);
+      ASSERT_TRUE(locked->Holds()) << "the project folder could not be made read-only";
+    }
     const ProgramRun run = Halvex(std::string(c.verb) + " '" + copy.string() + "'" + c.options);
+    locked.reset();
     EXPECT_EQ(run.status, c.status) << run.out;
     if (std::string(c.verb) == "build") {
       EXPECT_NE(run.out.find(c.status == 0 ? "\nbuild succeeded\n" : "\nbuild failed\n"), std::string::npos) << run.out;

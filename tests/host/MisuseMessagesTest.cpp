@@ -128,6 +128,8 @@ TEST_F(MisuseMessages, HalvexNamesWhatIsWrong) {
       {"serve -h", 0, "usage: halvex serve PROJECT [--port N]\n"},
       {"register --help", 0, "usage: halvex register LIB      runs the library's DllRegisterServer"},
       {"build @/project", 1, "build failed: no plug-in is registered (registry: @/home/registry)"},
+      // Also on standard error, which alone says "halvex build:".
+      {"build @/project", 1, "halvex build: no plug-in is registered (registry: @/home/registry)"},
       {"serve @/project", 1, "halvex serve: no plug-in is registered (registry: @/home/registry), so a build"},
   };
   for (const Misuse& m : cases) Check(TARNWELL_HALVEX_PATH, m);

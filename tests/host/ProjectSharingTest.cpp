@@ -84,59 +84,96 @@ std::string GroupName(gid_t group) {
   return entry != nullptr ? std::string(entry->gr_name) : std::to_string(group);
 }
 
+// Where the project file lies, and whether the build compiles the pages.
+enum class Layout { kSingle, kSplit, kGlobal };
+struct ShareRow {
+  Layout layout;
+  bool pages;  // the marker file is there: the designer compiles the pages, else the driver alone runs
+  mode_t file;
+  mode_t folder;
+};
+
 // A build with the umask 022 of a project file of mode 0660 or 0640 in a group
-// other than the builder's, in the project's own folder or shared through the
-// host's global folder: each file and folder it made (web files, their
-// folders, the password file, the settings and the compile's records) has
-// that group and the file's bits (a folder with search where it may be read).
+// other than the builder's, in the project's own folder (one file or split)
+// or shared through the host's global folder, compiling the pages or not:
+// each file and folder it made (web files, their folders, the password file,
+// the imported copies, the settings and the compile's records) has that
+// group and the file's bits (a folder with search where it may be read). The
+// project file made private (0600), the next build, which compiles the pages,
+// gives the web output no more, the password file it replaces included.
 TEST_F(ProjectSharing, WhatABuildMakesTakesTheProjectFilesGroupAndMode) {
   const gid_t group = ::getegid() != 4343 ? 4343 : 4242;
-  for (const bool global : {false, true}) {
-    for (const auto& [file, folder] : {std::pair<mode_t, mode_t>{0660, 0770}, {0640, 0750}}) {
-      const std::string name = "share-" + std::to_string(file) + (global ? "-global" : "");
-      SCOPED_TRACE(name);
-      const fs::path copy = DemoCopy(name);
-      // The demo's host project names "../Global" as the host's global folder.
-      const fs::path shared = fs::path(home_) / "Global" / name;
-      fs::path project = copy / "Tarnwell/Demo.xml";
-      fs::remove_all(copy / "SendRoot");
-      fs::remove(copy / "Tarnwell/Demo.webx");
-      if (global) {
-        fs::remove_all(shared);
-        fs::create_directories(shared);
-        fs::copy(copy / "Tarnwell/Images", shared / "Images", fs::copy_options::recursive);
-        fs::rename(project, shared / "Global.xml");
-        project = shared / "Global.xml";
-        std::ofstream(copy / "Tarnwell/Demo.webx") << "[Settings]\nShow=0\nGlobal=1\nGlobalDir=" << name << "\n";
-      }
-      if (::chown(project.c_str(), static_cast<uid_t>(-1), group) != 0)
-        GTEST_SKIP() << "this user may not give the project file another group (" << ::strerror(errno) << ")";
-      ASSERT_EQ(::chmod(project.c_str(), file), 0);
-      const auto before = testsupport::ReadFileTree(copy / "Tarnwell");
-      const auto sharedBefore = testsupport::ReadFileTree(shared);
-      const ProgramRun built = Halvex("build '" + copy.string() + "'", "umask 022; ");
-      ASSERT_EQ(built.status, 0) << built.out;
-      std::vector<fs::path> made{copy / "SendRoot"};
-      for (const auto& entry : fs::recursive_directory_iterator(copy / "SendRoot")) made.push_back(entry.path());
-      for (const auto& [root, was] : {std::pair{copy / "Tarnwell", &before}, std::pair{shared, &sharedBefore}}) {
-        for (const auto& [entry, bytes] : testsupport::ReadFileTree(root))
-          if (!was->contains(entry)) made.push_back(root / entry);
-      }
-      ASSERT_GT(made.size(), 10u);
-      for (const fs::path& path : made) {
+  const ShareRow rows[] = {
+      {Layout::kSingle, true, 0660, 0770}, {Layout::kSingle, false, 0640, 0750}, {Layout::kSplit, false, 0660, 0770},
+      {Layout::kSplit, true, 0640, 0750},  {Layout::kGlobal, true, 0660, 0770},  {Layout::kGlobal, false, 0640, 0750},
+  };
+  for (const ShareRow& row : rows) {
+    const std::string name = "share-" + std::to_string(&row - rows);
+    SCOPED_TRACE(name + (row.pages ? " compiling the pages" : " without the pages"));
+    const fs::path copy = DemoCopy(name);
+    // The demo's host project names "../Global" as the host's global folder.
+    const fs::path shared = fs::path(home_) / "Global" / name;
+    fs::path project = copy / "Tarnwell/Demo.xml", web = copy / "Tarnwell";
+    fs::remove_all(copy / "SendRoot");
+    fs::remove(copy / "Tarnwell/Demo.webx");
+    fs::remove_all(shared);
+    if (row.layout == Layout::kSplit) {
+      fs::copy_file(project, copy / "Tarnwell/web.xml");
+      ASSERT_EQ(Halvex("open '" + copy.string() + "' --command Tarnwell --click btnPageDown --click btnSave2").status,
+                0);
+      project = copy / "Tarnwell/web.xml";
+    } else if (row.layout == Layout::kGlobal) {
+      fs::create_directories(shared);
+      fs::copy(copy / "Tarnwell/Images", shared / "Images", fs::copy_options::recursive);
+      fs::rename(project, shared / "Global.xml");
+      project = shared / "Global.xml";
+      web = shared;
+      std::ofstream(copy / "Tarnwell/Demo.webx") << "[Settings]\nShow=0\nGlobal=1\nGlobalDir=" << name << "\n";
+    }
+    fs::create_directories(web / "Import");
+    std::ofstream(web / "Import/SITE.CSS") << "p {}";
+    if (!row.pages) fs::remove(copy / "Tarnwell/Demo.auto");
+    if (::chown(project.c_str(), static_cast<uid_t>(-1), group) != 0)
+      GTEST_SKIP() << "this user may not give the project file another group (" << ::strerror(errno) << ")";
+    ASSERT_EQ(::chmod(project.c_str(), row.file), 0);
+    const auto before = testsupport::ReadFileTree(copy / "Tarnwell");
+    const auto sharedBefore = testsupport::ReadFileTree(shared);
+    const ProgramRun built = Halvex("build '" + copy.string() + "'", "umask 022; ");
+    ASSERT_EQ(built.status, 0) << built.out;
+    ASSERT_TRUE(fs::exists(copy / "SendRoot/WWW/SITE.CSS")) << built.out;
+    std::vector<fs::path> made{copy / "SendRoot"};
+    for (const auto& entry : fs::recursive_directory_iterator(copy / "SendRoot")) made.push_back(entry.path());
+    for (const auto& [root, was] : {std::pair{copy / "Tarnwell", &before}, std::pair{shared, &sharedBefore}}) {
+      for (const auto& [entry, bytes] : testsupport::ReadFileTree(root))
+        if (!was->contains(entry)) made.push_back(root / entry);
+    }
+    ASSERT_GT(made.size(), row.pages ? 10u : 4u);
+    const auto expectShared = [&](const std::vector<fs::path>& entries, mode_t file, mode_t folder) {
+      for (const fs::path& path : entries) {
         struct stat st;
         ASSERT_EQ(::lstat(path.c_str(), &st), 0) << path;
         EXPECT_EQ(st.st_gid, group) << path;
         EXPECT_EQ(st.st_mode & 0777, S_ISDIR(st.st_mode) ? folder : file) << path;
       }
-      EXPECT_EQ(built.out.find("warning:"), std::string::npos) << built.out;
-    }
+    };
+    expectShared(made, row.file, row.folder);
+    EXPECT_EQ(built.out.find("warning:"), std::string::npos) << built.out;
+
+    ASSERT_EQ(::chmod(project.c_str(), 0600), 0);
+    std::ofstream(copy / "Tarnwell/Demo.auto") << "";
+    const ProgramRun again = Halvex("build '" + copy.string() + "'", "umask 022; ");
+    ASSERT_EQ(again.status, 0) << again.out;
+    ASSERT_NE(again.out.find("    PSW.TXT ("), std::string::npos) << "the password file is written anew\n" << again.out;
+    std::vector<fs::path> output{copy / "SendRoot"};
+    for (const auto& entry : fs::recursive_directory_iterator(copy / "SendRoot")) output.push_back(entry.path());
+    expectShared(output, 0600, 0700);
   }
 }
 
 // A builder outside the project file's group (root alone runs halvex as
 // another user): the build and a save succeed, and each file that could not
-// take the group is told with the group it stays in.
+// take the group is told with the group it stays in, which gets none of the
+// group's bits whatever the builder's umask: they were meant for the project's.
 TEST_F(ProjectSharing, ABuilderOutsideTheGroupIsToldWhichFilesStayInWhichGroup) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root can run halvex as another user here";
   const uid_t other = 4545;
@@ -149,7 +186,7 @@ TEST_F(ProjectSharing, ABuilderOutsideTheGroupIsToldWhichFilesStayInWhichGroup) 
   ASSERT_EQ(::chown(copy.c_str(), other, other), 0);
   ASSERT_EQ(::chown(project.c_str(), other, group), 0);
   ASSERT_EQ(::chmod(project.c_str(), 0660), 0);
-  const ProgramRun built = Halvex("build '" + copy.string() + "'", "umask 022; " + as);
+  const ProgramRun built = Halvex("build '" + copy.string() + "'", "umask 077; " + as);
   EXPECT_EQ(built.status, 0) << built.out;
   const std::string told = "\"" + (copy / "SendRoot/PSW.TXT").string() + "\" is in the group \"" + GroupName(other) +
                            "\", not in the project's group \"" + GroupName(group) + "\"";
@@ -157,7 +194,12 @@ TEST_F(ProjectSharing, ABuilderOutsideTheGroupIsToldWhichFilesStayInWhichGroup) 
   EXPECT_NE(built.out.find("  compiler: [" + told), std::string::npos) << built.out;
   struct stat st;
   ASSERT_EQ(::stat((copy / "SendRoot/PSW.TXT").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0660u);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(st.st_gid, other);
+  for (const auto& entry : fs::recursive_directory_iterator(copy / "SendRoot")) {
+    ASSERT_EQ(::lstat(entry.path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0070, 0u) << entry.path();
+  }
   fs::remove_all(copy / "SendRoot");
   const ProgramRun saved = Halvex(
       "open '" + copy.string() + "' --command Tarnwell --click btnPageDown --click btnSave2 --click btnSave1", as);
@@ -171,6 +213,36 @@ TEST_F(ProjectSharing, ABuilderOutsideTheGroupIsToldWhichFilesStayInWhichGroup) 
   for (const auto& entry : fs::recursive_directory_iterator(copy / "SendRoot")) made.push_back(entry.path());
   for (const fs::path& path : made)
     EXPECT_NE(saved.out.find("\"" + path.string() + "\" is in the group"), std::string::npos) << path;
+}
+
+// Builds that compile no page, by a member, an outsider and a member again,
+// in folders anyone may write: a member's build gives the files it writes
+// (the password file, the settings file) the project file's group again,
+// untold; the outsider's, told, gives the group they stay in no bits.
+TEST_F(ProjectSharing, AMembersBuildAfterAnOutsidersGivesTheProjectFilesGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can run halvex as another user here";
+  const fs::path copy = DemoCopy("member-after-outsider"), logins = copy / "SendRoot/PSW.TXT";
+  fs::remove_all(copy / "SendRoot");
+  fs::remove(copy / "Tarnwell/Demo.auto");
+  for (const auto& entry : fs::recursive_directory_iterator(copy))
+    ASSERT_EQ(::chmod(entry.path().c_str(), entry.is_directory() ? 0777 : 0666), 0);
+  ASSERT_EQ(::chmod(copy.c_str(), 0777), 0);
+  ASSERT_EQ(::chown((copy / "Tarnwell/Demo.xml").c_str(), 4646, 4242), 0);
+  for (const uid_t user : {4646, 4545, 4646}) {
+    const bool member = user == 4646;
+    SCOPED_TRACE(member ? "a member's build" : "an outsider's build");
+    const ProgramRun built =
+        Halvex("build '" + copy.string() + "'", "umask 022; setpriv --reuid=" + std::to_string(user) +
+                                                    " --regid=" + std::to_string(user) +
+                                                    (member ? " --groups=4242" : " --clear-groups") + " env HOME=/ ");
+    EXPECT_EQ(built.status, 0) << built.out;
+    EXPECT_EQ(built.out.find("\"" + logins.string() + "\" is in the group \"") == std::string::npos, member);
+    EXPECT_EQ(built.out.find(" is in the group \"") == std::string::npos, member) << built.out;
+    struct stat st;
+    ASSERT_EQ(::stat(logins.c_str(), &st), 0);
+    EXPECT_EQ(st.st_gid, member ? 4242u : user);
+    EXPECT_EQ(st.st_mode & 0777, member ? 0666u : 0606u);
+  }
 }
 
 }  // namespace

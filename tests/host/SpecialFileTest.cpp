@@ -6,8 +6,9 @@
 // the files beside it their bytes. So do a sparse file of gigabytes where a
 // project, page, settings or registry file is read whole, a file of the
 // kernel's (under /proc) read to its end, and a file over the PLC's 4 MiB that
-// serve or the build meets. A SIGTERM ends a build that waits for a lock with
-// 128 + the signal.
+// serve or the build meets. At the password file serve reads, a socket, a folder
+// and a file too large are refused as well: no page is served without its
+// logins. A SIGTERM ends a build that waits for a lock with 128 + the signal.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -53,7 +54,12 @@ struct SpecialFileRow {
   const char* link = nullptr;  // not a pipe and a device but a link to this file
   bool split = false;          // the project saved in the split layout first
   bool library = false;        // the registry names the place as the plug-in's library
+  bool anyEntry = false;       // also a socket, a folder and a file too large
 };
+
+// What is planted: a pipe, a device, a socket, a folder or a file one byte
+// larger than a password file may be.
+enum class Planted { kPipe, kDevice, kSocket, kFolder, kTooLarge };
 
 constexpr std::uint64_t kHuge = std::uint64_t{5} << 30;
 constexpr std::uint64_t kOverThePlc = std::uint64_t{5} << 20;
@@ -102,6 +108,9 @@ const SpecialFileRow kRows[] = {
      "[@/demo/SendRoot/WWW/BIG.BIN] [Tarnwell] - Warning: the file holds 5242880 bytes, more than the 4194304 bytes a "
      "file that the PLC takes",
      false, nullptr, false, false, kOverThePlc},
+    {"demo/SendRoot/PSW.TXT", "serve @ --port 0", 1,
+     "halvex serve: the password file @/demo/SendRoot/PSW.TXT cannot be read (", true, nullptr, false, true, 0, nullptr,
+     false, false, true},
 };
 
 std::string Replaced(std::string text, const std::string& folder) {
@@ -196,10 +205,10 @@ class SpecialFile : public ::testing::Test {
   }
 
   // A pipe, or the zero device (a link to it where a test may not make
-  // devices), or the row's link, with an odd second as its time, which a
-  // rounding would change; or the row's sparse file, with an even second, as
-  // the build gives the files it imports.
-  static bool Plant(const fs::path& path, const SpecialFileRow& row, bool pipe) {
+  // devices), a socket, a folder, a file too large, or the row's link, with
+  // an odd second as its time, which a rounding would change; or the row's
+  // sparse file, with an even second, as the build gives the files it imports.
+  static bool Plant(const fs::path& path, const SpecialFileRow& row, Planted kind) {
     std::error_code ec;
     fs::remove(path, ec);
     bool made = false;
@@ -210,9 +219,20 @@ class SpecialFile : public ::testing::Test {
     } else if (row.link != nullptr) {
       made = symlink(row.link, path.c_str()) == 0;
     } else {
-      made = pipe ? mkfifo(path.c_str(), 0644) == 0
-                  : (geteuid() == 0 ? mknod(path.c_str(), S_IFCHR | 0644, makedev(1, 5)) == 0
-                                    : symlink("/dev/zero", path.c_str()) == 0);
+      switch (kind) {
+        case Planted::kPipe: made = mkfifo(path.c_str(), 0644) == 0; break;
+        case Planted::kDevice:
+          made = geteuid() == 0 ? mknod(path.c_str(), S_IFCHR | 0644, makedev(1, 5)) == 0
+                                : symlink("/dev/zero", path.c_str()) == 0;
+          break;
+        case Planted::kSocket: made = mknod(path.c_str(), S_IFSOCK | 0644, 0) == 0; break;
+        case Planted::kFolder: made = fs::create_directory(path, ec); break;
+        case Planted::kTooLarge:
+          std::ofstream(path) << "v,1,4\r\n";
+          fs::resize_file(path, (1u << 20) + 1, ec);
+          made = !ec;
+          break;
+      }
     }
     const time_t second = row.sparse != 0 ? 1700000000 : 1700000001;
     const timespec times[2] = {{second, 500}, {second, 500}};
@@ -240,12 +260,18 @@ class SpecialFile : public ::testing::Test {
 };
 
 TEST_F(SpecialFile, APipeOrADeviceIsRefusedNamedAndLeftAsItWas) {
+  const char* const names[] = {"pipe", "device", "socket", "folder", "file too large"};
   for (const SpecialFileRow& row : kRows) {
-    for (const bool pipe : {true, false}) {
-      if (!pipe && (row.sparse != 0 || row.link != nullptr)) continue;
-      const char* kind = row.sparse != 0 ? "sparse file" : row.link != nullptr ? row.link : pipe ? "pipe" : "device";
-      SCOPED_TRACE(std::string(row.arguments) + " with a " + kind + " at " + row.place);
-      const fs::path folder = RowFolder("row" + std::to_string(&row - kRows) + (pipe ? "p" : "d"));
+    for (const Planted kind :
+         {Planted::kPipe, Planted::kDevice, Planted::kSocket, Planted::kFolder, Planted::kTooLarge}) {
+      if (!row.anyEntry && kind != Planted::kPipe && kind != Planted::kDevice) continue;
+      if (kind != Planted::kPipe && (row.sparse != 0 || row.link != nullptr)) continue;
+      const char* kindName = row.sparse != 0       ? "sparse file"
+                             : row.link != nullptr ? row.link
+                                                   : names[static_cast<int>(kind)];
+      SCOPED_TRACE(std::string(row.arguments) + " with a " + kindName + " at " + row.place);
+      const fs::path folder =
+          RowFolder("row" + std::to_string(&row - kRows) + "-" + std::to_string(static_cast<int>(kind)));
       const std::string halvex = (folder / "bin/halvex").string(), project = (folder / "demo").string();
       const std::string home = HomeOf(row, folder);
       if (row.jsonMap) {
@@ -267,7 +293,7 @@ TEST_F(SpecialFile, APipeOrADeviceIsRefusedNamedAndLeftAsItWas) {
         ASSERT_TRUE(fs::remove(folder / row.gone));
       }
       const fs::path special = folder / row.place;
-      ASSERT_TRUE(Plant(special, row, pipe));
+      ASSERT_TRUE(Plant(special, row, kind));
       const auto planted = FactsOf(special);
       const auto beside = testsupport::ReadFileTree(special.parent_path(), special);
 

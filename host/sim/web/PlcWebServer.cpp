@@ -156,11 +156,13 @@ std::string BindFailure(int port) {
   return std::strerror(error);
 }
 
+// Without a password file security is off; one that is there but cannot be
+// read stops the server (ReadServedPasswordFile).
 PasswordFileContent PasswordsOf(const std::string& sendRoot) {
-  const fs::path passwords = fs::path(sendRoot) / "PSW.TXT";
-  if (!fs::is_regular_file(passwords)) return {};
+  const std::optional<std::string> passwords = ReadServedPasswordFile((fs::path(sendRoot) / "PSW.TXT").string());
+  if (!passwords) return {};
   const std::string index = ReadNativeFile(fs::path(sendRoot) / "WWW" / "INDEX.XML");
-  return ReadPasswordFile(ReadNativeFile(passwords), CodePageOfEncoding(DeclaredEncoding(index)));
+  return ReadPasswordFile(*passwords, CodePageOfEncoding(DeclaredEncoding(index)));
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ class PlcWebServer {
   // Copies SendRoot/WWW into the PLC's file system under //WWW/ (files that
   // do not fit it are listed in Skipped(), those that cannot be read, a pipe
   // or a device never opened, in Unread()) and reads SendRoot/PSW.TXT.
-  // Raises std::runtime_error when SendRoot/WWW is not a folder.
+  // Raises std::runtime_error when SendRoot/WWW is not a folder, or when
+  // SendRoot/PSW.TXT is there but cannot be read as a file (ReadServedPasswordFile).
   PlcWebServer(SimulatedPlc& plc, const HostProject& project, const VariableTable& variables, PlcWebOptions options);
   ~PlcWebServer();
   PlcWebServer(const PlcWebServer&) = delete;

@@ -1,14 +1,21 @@
 #include "host/sim/web/WebLogins.h"
 
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
+#include <stdexcept>
 
 #include <openssl/evp.h>
 #include "core/TextEncoding.h"
 #include "host/sim/web/WebValues.h"
+#include "platform/win/FileIo.h"
 
 namespace {
 
@@ -142,7 +149,53 @@ bool ParseBody(const std::vector<std::string>& lines, int version, int codePage,
   return true;
 }
 
+// Why the open password file could not be read whole: empty when `out`
+// holds it. A file that grows past the limit while it is read is refused too.
+std::string ReadBounded(int fd, std::string& out) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return std::strerror(errno);
+  const auto tooLarge = [](std::uint64_t size) {
+    return "it holds " + std::to_string(size) + " bytes, more than a password file can: at most " +
+           std::to_string(kMaxPasswordFileBytes);
+  };
+  if (static_cast<std::uint64_t>(st.st_size) > kMaxPasswordFileBytes)
+    return tooLarge(static_cast<std::uint64_t>(st.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::strerror(errno);
+    if (got == 0) return std::string();
+    out.append(buffer, static_cast<std::size_t>(got));
+    if (out.size() > kMaxPasswordFileBytes) return tooLarge(out.size());
+  }
+}
+
 }  // namespace
+
+std::optional<std::string> ReadServedPasswordFile(const std::string& native) {
+  struct stat st;
+  if (::lstat(native.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    st.st_mode = 0;
+  }
+  std::string bytes;
+  std::string why;
+  const int fd = OpenRegularFile(native, O_RDONLY);
+  if (fd < 0) {
+    const int error = errno;
+    why = error == EISDIR                          ? "it is a folder, not a file"
+          : error == EINVAL                        ? "it is not a file"
+          : error == ENOENT && S_ISLNK(st.st_mode) ? "it is a link to nothing"
+                                                   : std::strerror(error);
+  } else {
+    why = ReadBounded(fd, bytes);
+    ::close(fd);
+  }
+  if (why.empty()) return bytes;
+  throw std::runtime_error("the password file " + native + " cannot be read (" + why +
+                           "), so no page is served: without its logins every page would be open to anyone");
+}
 
 PasswordFileContent ReadPasswordFile(const std::string& bytes, int codePage) {
   PasswordFileContent content;

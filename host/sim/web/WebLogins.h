@@ -35,6 +35,17 @@ struct PasswordFileContent {
 // (0: keep the bytes). Never throws: a broken file is present and unreadable.
 PasswordFileContent ReadPasswordFile(const std::string& bytes, int codePage);
 
+// The largest password file the server reads: far more than the most users,
+// devices and API users a project can name.
+inline constexpr std::uint64_t kMaxPasswordFileBytes = 1u << 20;
+
+// The bytes of the password file at the native path `native`; none when
+// nothing is there (security is off). An entry that is there but is no file
+// (a folder, a pipe, a socket, a device: never opened), cannot be read or is
+// larger than kMaxPasswordFileBytes raises std::runtime_error naming it and
+// why: a server without its logins would give every page to anyone.
+std::optional<std::string> ReadServedPasswordFile(const std::string& native);
+
 enum class LoginOutcome { LoggedIn, Failed, Expired };
 
 struct LoginResult {

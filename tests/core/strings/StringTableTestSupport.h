@@ -42,7 +42,7 @@ inline std::vector<std::uint32_t> AllIds() {
   for (std::uint32_t i = 7420; i <= 7425; ++i) ids.push_back(i);
   for (std::uint32_t i = 7440; i <= 7444; ++i) ids.push_back(i);
   ids.push_back(7460);
-  ids.push_back(7470);
+  for (std::uint32_t i = 7470; i <= 7471; ++i) ids.push_back(i);
   for (std::uint32_t i = 7480; i <= 7481; ++i) ids.push_back(i);
   ids.push_back(7490);
   for (std::uint32_t i = 7500; i <= 7505; ++i) ids.push_back(i);
