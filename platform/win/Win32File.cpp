@@ -240,7 +240,8 @@ DWORD GetFileAttributesA(LPCSTR fileName) {
 
 BOOL CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES) {
   if (pathName == nullptr || *pathName == '\0') return Fail(ERROR_PATH_NOT_FOUND);
-  const std::string native = ToNativeOwnPath(pathName);
+  // A folder of another letter case is the same folder ("IMAGES", "images").
+  const std::string native = ToNativePath(pathName);
   if (FileOpFault(TFileOp::kMakeFolder, native) != 0 || ::mkdir(native.c_str(), 0777) != 0) {
     if (errno == EEXIST) return Fail(ERROR_ALREADY_EXISTS);
     if (errno == ENOENT || errno == ENOTDIR) return Fail(ERROR_PATH_NOT_FOUND);
@@ -253,7 +254,7 @@ BOOL CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES) {
 
 BOOL RemoveDirectoryA(LPCSTR pathName) {
   if (pathName == nullptr || *pathName == '\0') return Fail(ERROR_PATH_NOT_FOUND);
-  const std::string native = ToNativeOwnPath(pathName);
+  const std::string native = ToNativePath(pathName);
   if (FileOpFault(TFileOp::kRemoveFolder, native) != 0 || ::rmdir(native.c_str()) != 0) {
     if (errno == ENOTEMPTY || errno == EEXIST) return Fail(ERROR_DIR_NOT_EMPTY);
     if (errno == ENOTDIR) return Fail(ERROR_DIRECTORY);

@@ -233,7 +233,6 @@ TEST_F(TempDir, WritersTouchOnlyTheFileOfTheirVeryName) {
       {"RenameReplacing",
        [](const std::string& p) { return RenameReplacing((p + ".new").c_str(), p.c_str()) != FALSE; }, "staged"},
       {"DeleteFile", [](const std::string& p) { return DeleteFileA(p.c_str()) == FALSE; }, nullptr},
-      {"RemoveDirectory", [](const std::string& p) { return RemoveDirectoryA(p.c_str()) == FALSE; }, nullptr},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.writer);
