@@ -22,6 +22,7 @@ void ImportFile(const std::string& baseFolder, const std::string& relativeName, 
     return;
   }
   const std::string target = state.outputRoot + relativeName;
+  files.TakeListedSpelling(target);
   if (!CopyFileKeepTime(source, target)) {
     files.ReportWriteFailure(target);
     return;

@@ -148,6 +148,7 @@ class TAssetWriter {
   // that path skipped the asset before. A failed copy is reported by the
   // copy itself and as a file not written.
   void CopyUserFile(const std::string& source, const std::string& destination) {
+    files_.TakeListedSpelling(destination);
     if (CopyFileKeepTime(source, destination, true) == kCopyDone) {
       files_.RegisterGeneratedFile(destination);
       files_.StepCompileProgress();
@@ -191,6 +192,7 @@ class TAssetWriter {
     // Only an icon the import folder brought this run stays; any other file
     // there is an earlier compile's, of an icon picture that may have changed.
     const std::string destination = Destination(asset);
+    files_.TakeListedSpelling(destination);
     const int result = CopyFileKeepTime(picture, destination, !ImportedFileHolds(state_, kImportedIconKey));
     files_.RegisterGeneratedFile(destination, result == kCopyDone);
     if (result == kCopyDone)
