@@ -209,25 +209,32 @@ TEST_F(SpecialFile, APipeOrADeviceIsRefusedNamedAndLeftAsItWas) {
 // A user's file (or folder) whose name differs from one of the program's own
 // in letter case only, beside the project (in "demo/Tarnwell"): two builds and
 // two saves with halvex leave it byte for byte, each run ends with 0 and the
-// project file holds the save. Where the project file itself is missing (a
-// project made where letter case does not count), the load reads the user's,
-// the save writes the project file under its own name and says so.
+// project file holds the save, in the single and the split layout ("web.xml"
+// and its page folder). Where the project file itself is missing (a project
+// made where letter case does not count), the load reads the user's, the save
+// writes the project file under its own name and says so.
 TEST_F(SpecialFile, AFileOfAnotherLetterCaseIsLeftByteForByte) {
   const struct {
     const char* planted;  // "/" at the end: a folder with a file in it
-    bool ownGone;         // the project file "Demo.xml" is the planted one, under its name
-  } kTwins[] = {{"demo.txt", false}, {"demo.xml", false},     {"DEMO.XML", false},
-                {"Demo.XML", false}, {"demo.xml.bak", false}, {"tarnwellconst.st", false},
-                {"PAGES/", false},   {"Pages.bak/", false},   {"demo.xml", true}};
+    bool ownGone;         // the project file is the planted one, under its name
+    bool split;           // the project in the split layout, "web.xml" its file
+  } kTwins[] = {{"demo.txt", false, false}, {"demo.xml", false, false},     {"DEMO.XML", false, false},
+                {"Demo.XML", false, false}, {"demo.xml.bak", false, false}, {"tarnwellconst.st", false, false},
+                {"PAGES/", false, false},   {"Pages.bak/", false, false},   {"demo.xml", true, false},
+                {"WEB.XML", false, false},  {"WEB.XML", false, true},       {"PAGES/", false, true},
+                {"Pages.bak/", false, true}};
   for (const auto& twin : kTwins) {
-    SCOPED_TRACE(std::string(twin.planted) + (twin.ownGone ? " in the project file's place" : ""));
+    SCOPED_TRACE(std::string(twin.planted) + (twin.ownGone ? " in the project file's place" : "") +
+                 (twin.split ? ", split layout" : ""));
     const fs::path folder = RowFolder("twin" + std::to_string(&twin - kTwins));
     const fs::path web = folder / "demo/Tarnwell";
+    const fs::path own = web / (twin.split ? "web.xml" : "Demo.xml");
+    if (twin.split) fs::copy_file(web / "Demo.xml", own);
     std::string name = twin.planted;
     const bool isFolder = name.back() == '/';
     if (isFolder) name.pop_back();
     if (twin.ownGone) {
-      fs::rename(web / "Demo.xml", web / name);
+      fs::rename(own, web / name);
     } else if (isFolder) {
       fs::create_directories(web / name);
       std::ofstream(web / name / "PAGE1.XML", std::ios::binary) << "<the user's />";
@@ -251,11 +258,12 @@ TEST_F(SpecialFile, AFileOfAnotherLetterCaseIsLeftByteForByte) {
     }
     EXPECT_EQ(testsupport::ChangedFiles(planted, held()), std::vector<std::string>{});
     // The save is whole: the project file with the saves' groups, nothing staged left.
-    EXPECT_NE(testsupport::ReadFileText(web / "Demo.xml").find("<group"), std::string::npos);
+    EXPECT_NE(testsupport::ReadFileText(own).find("<group"), std::string::npos);
+    if (twin.split) EXPECT_TRUE(fs::is_regular_file(web / "pages/DIAG.XML"));
     for (const auto& entry : fs::directory_iterator(web))
       EXPECT_EQ(entry.path().filename().string().find(".~tarnwell~save-"), std::string::npos) << entry.path();
-    const std::string told = "\"" + (web / name).string() + "\" differs from the project file \"" +
-                             (web / "Demo.xml").string() + "\" in letter case only";
+    const std::string told =
+        "\"" + (web / name).string() + "\" differs from the project file \"" + own.string() + "\" in letter case only";
     EXPECT_EQ(said.find(told) != std::string::npos, twin.ownGone) << said;
   }
 }
