@@ -121,10 +121,9 @@ TCopyEnd CopyWithTimes(const std::string& source, const std::string& destination
     error = SavedLastError();
   }
   if (ok) {
-    // A destination replaced keeps its mode and group; one renamed in letter
-    // case only takes its new spelling.
-    if (replace) TakeModeOf(temp, destination);
-    if (replace) TakeSpellingOf(destination);
+    // A destination replaced keeps its mode and group. One of another letter
+    // case is another file, which the copy leaves as it is.
+    if (replace) TakeNativeModeOf(ToNativeOwnPath(temp), ToNativeOwnPath(destination));
     if (PlaceFile(temp, destination, replace)) return TCopyEnd::kDone;
     error = SavedLastError();
   }
@@ -206,9 +205,14 @@ bool PathExists(const std::string& path) {
   return !path.empty() && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+bool OwnPathExists(const std::string& path) {
+  const TOwnNames own;
+  return PathExists(path);
+}
+
 int CopyFileKeepTime(const std::string& source, const std::string& destination, bool copyAlways, TCopyStop stop) {
   if (source.empty()) return 3;
-  if (!copyAlways && PathExists(destination)) return 2;
+  if (!copyAlways && OwnPathExists(destination)) return 2;
   SetLastError(ERROR_SUCCESS);
   const TCopyEnd end = CopyWithTimes(source, destination, copyAlways, stop);
   if (end == TCopyEnd::kDone) return 1;

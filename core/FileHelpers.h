@@ -13,15 +13,19 @@
 
 // True when the file or folder exists.
 bool PathExists(const std::string& path);
+// True when the file or folder exists under its very name, not only under a
+// name of another letter case (ToNativeOwnPath, Paths.h): the program's own
+// file is there.
+bool OwnPathExists(const std::string& path);
 
 // Copies `source` to `destination` with the source's creation and last-write
 // times (rounded to even seconds on the source first, RoundFileTimesToFat).
 // Results: 3 for an empty source name; 2 when `copyAlways` is clear and the
 // destination exists (nothing done); 1 when copied; 0 when a step failed.
 // With `copyAlways` set an existing destination is replaced (the copy keeps
-// its mode and group, TakeModeOf in FileIo.h), and one whose name differs
-// from the destination's in letter case only takes the destination's
-// spelling (TakeSpellingOf, FileIo.h). The copy goes to a temporary file
+// its mode and group, TakeModeOf in FileIo.h). The destination is the file of
+// its very name: one whose name differs in letter case only is another file,
+// which stays as it is beside the copy (ToNativeOwnPath, Paths.h). The copy goes to a temporary file
 // beside the destination which is renamed over it at the end, so a failed
 // copy leaves an old destination whole. The caller chooses whether a stop
 // asked of the program may end the copy (`stop`, FileCopy.h): a step of a

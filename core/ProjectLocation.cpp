@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "core/FileHelpers.h"
 #include "core/ProjectPaths.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/win/Paths.h"
 #include "platform/win/ProjectShare.h"
 
@@ -48,6 +50,12 @@ TProjectFileNames SaveFileNames(const TProjectLocation& location) {
   const bool usable = location.hostAnswered && !location.hostProjectDir.empty() && GlobalDirUsable(location) &&
                       (!location.globalMode || !location.projectPath.empty());
   return NamesFrom(location, usable);
+}
+
+bool SplitLayoutFound(const TProjectFileNames& names) {
+  if (!names.usable || SameText(names.mainFile, names.baseFile)) return false;
+  if (OwnPathExists(names.mainFile)) return true;
+  return PathExists(names.mainFile) && (!OwnPathExists(names.baseFile) || DirectoryExists(names.pageFolder));
 }
 
 void ShareWithProjectFiles(const TProjectLocation& location) {

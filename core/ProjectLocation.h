@@ -41,6 +41,13 @@ TProjectFileNames LoadFileNames(const TProjectLocation& location);
 // name in global mode.
 TProjectFileNames SaveFileNames(const TProjectLocation& location);
 
+// True when the project of usable `names` is in the split layout: its
+// "web.xml" is there (not being its one file). A file of that name in another
+// letter case only ("WEB.XML", a project made where case does not count) makes
+// it split where the one file is missing or the page folder is there; beside
+// the one file of its very name alone it is a user's file.
+bool SplitLayoutFound(const TProjectFileNames& names);
+
 // What the program creates in the project's folders from now on takes the
 // project file's mode and group (platform/win/ProjectShare.h): in the web
 // project's folder, and for a project shared through the host's global

@@ -7,6 +7,7 @@
 
 #include "platform/vcl/StringList.h"
 #include "platform/win/FileIo.h"
+#include "platform/win/Paths.h"
 
 namespace {
 
@@ -82,8 +83,10 @@ int AddRecordItem(TStringList& list, const std::string& path, std::unique_ptr<Ge
 
 void LoadHexRecordList(const std::string& fileName, TStringList* list) {
   if (list == nullptr) return;
+  // The list is the program's own file: a user's of another letter case
+  // beside it ("demo.txt" for "Demo.txt") is not read as one.
   std::string text;
-  if (!ReadWholeFile(fileName, text)) return;
+  if (!ReadWholeNativeFile(ToNativeOwnPath(fileName), text)) return;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);

@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "base/ScopeExit.h"
+#include "core/ProjectLocation.h"
 #include "core/TraceLog.h"
 #include "core/UiText.h"
 #include "core/XmlNode.h"
@@ -22,6 +24,7 @@
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Paths.h"
 
 namespace {
 
@@ -60,6 +63,29 @@ long long PageNumberOf(const std::string& stem) {
   return negative ? -value : value;
 }
 
+// The number of a page file name ("PAGE7.XML": 7) when it begins with the
+// prefix, letter case aside; 0 otherwise.
+long long PageNumberOfName(const std::string& name) {
+  std::string stem = name.substr(0, kPageNameLimit);
+  stem = stem.substr(0, stem.find('.'));
+  return UpperCase(stem.substr(0, kPagePrefix.size())) == kPagePrefix ? PageNumberOf(stem) : 0;
+}
+
+// The highest page number that an entry of the project's page folder has:
+// a new page's file takes a name that no entry there has in any letter case,
+// so that a user's "page3.xml" (or a folder of that name) is never taken for
+// the new page's file.
+long long HighestPageNumberInFolder(TFormDesign1& designer) {
+  const TProjectFileNames names = SaveFileNames(designer.ProjectLocation());
+  if (!names.usable) return 0;
+  long long highest = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(ToNativePath(names.pageFolder), ec), end; !ec && it != end;
+       it.increment(ec))
+    highest = std::max(highest, PageNumberOfName(it->path().filename().string()));
+  return highest;
+}
+
 void CopyNodeLooks(const TTreeNode& from, TTreeNode& to) {
   to.SetImageIndex(from.ImageIndex());
   to.SetSelectedIndex(from.SelectedIndex());
@@ -79,10 +105,10 @@ int MakeUniquePageName(TFormDesign1& designer, TStringList* stems, bool includeS
       std::string stem = ElementOf(page)->GetAttr("name").substr(0, kPageNameLimit);
       stem = stem.substr(0, stem.find('.'));
       if (stems != nullptr && (page != reference || includeSelected)) stems->Add(stem);
-      if (UpperCase(stem.substr(0, kPagePrefix.size())) == kPagePrefix) highest = std::max(highest, PageNumberOf(stem));
+      highest = std::max(highest, PageNumberOfName(ElementOf(page)->GetAttr("name")));
     }
   }
-  return static_cast<int>(highest);
+  return static_cast<int>(std::max(highest, HighestPageNumberInFolder(designer)));
 }
 
 TmyXmlNode* TFormDesign1::GroupOfNode(TTreeNode* node) const {

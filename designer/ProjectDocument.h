@@ -296,6 +296,9 @@ class TProjectDocument {
   bool SaveSplit(const TProjectFileNames& names);
   // A backup of a file that is not there goes to its ".big" copy and away.
   void RetireLeftoverBackup(const std::string& fileName);
+  // Tells the user of a file of another letter case that the commit left
+  // beside the project file it wrote (TProjectFileCommit::LeftTwin).
+  void TellLeftTwin(const TProjectFileCommit& commit, const std::string& file);
   // The user's message of a save that failed: why, and what becomes of the
   // changes.
   std::string UnsavedMessage(const std::string& why, TUnsavedChanges unsaved, const TProjectLocation& location);

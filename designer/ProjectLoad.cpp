@@ -183,7 +183,7 @@ TProjectLoadResult TProjectDocument::LoadProject(const TProjectLocation& locatio
     seenSingle_ = ReadProjectFilePrint(names.baseFile);
     seenSplit_ = ReadProjectFilePrint(names.mainFile, names.pageFolder);
   }
-  splitLayout_ = names.usable && PathExists(names.mainFile) && !CaseInsensitiveEqual(names.mainFile, names.baseFile);
+  splitLayout_ = SplitLayoutFound(names);
   TProjectLoadResult result;
   if (!names.usable) {
     result.failure = Format(GetUiText(kNotOpenedTextId), GetUiText(kNoWebFolderTextId));

@@ -36,6 +36,7 @@ constexpr const char* kTimeStampsSection = "TimeStamps";
 constexpr const char* kSaveTimeKey = "SaveTD";
 constexpr const char* kMessageCaption = "Tarnwell";
 constexpr int kProjectFileTextId = 7328;          // The project file "%s"
+constexpr int kTwinLeftTextId = 7772;             // "%s" differs from the project file "%s" in letter case only ...
 constexpr int kPageFileTextId = 7330;             // The page file "%s"
 constexpr int kReadOnlyTextId = 7383;             // is read-only, so it is not overwritten. ...
 constexpr int kReadOnlyAtCloseTextId = 7719;      // is read-only, so it is not overwritten. (no advice)
@@ -409,6 +410,7 @@ std::string TProjectDocument::WriteCompileCopy(const TProjectLocation& location,
     return GetUiText(kNotWrittenTextId);
   }
   seenSingle_ = commit.Print();
+  TellLeftTwin(commit, copy);
   if (modified_) compileCopy_ = {copy, text};
   if (commit.Changed() && firstOfChanges) {
     ui_.Trace("MakeBackup - before the compile's copy");
@@ -518,11 +520,20 @@ bool TProjectDocument::SaveSingle(const TProjectFileNames& names) {
   ui_.Trace("SaveToFile");
   if (!commit.Run()) return SaveFault(commit);
   seenSingle_ = commit.Print();
+  TellLeftTwin(commit, names.baseFile);
   RecordSavedMainFile(seenSingle_, names.baseFile);
   if (!commit.Changed()) ui_.Trace("SaveToFile - the file holds the project already");
   RetireLeftoverBackup(names.mainFile);
   ui_.Trace("SaveToFile - End");
   return true;
+}
+
+void TProjectDocument::TellLeftTwin(const TProjectFileCommit& commit, const std::string& file) {
+  if (commit.LeftTwin().empty()) return;
+  const std::string text =
+      Format(GetUiText(kTwinLeftTextId), ShownPath(commit.LeftTwin()), ShownPath(file), ShownPath(file));
+  ui_.Trace("SaveToFile - " + text);
+  ui_.ShowMessage(text, kMessageCaption, TProjectDocumentUi::TIcon::Warning);
 }
 
 void TProjectDocument::RetireLeftoverBackup(const std::string& fileName) {
@@ -568,6 +579,7 @@ bool TProjectDocument::SaveSplit(const TProjectFileNames& names) {
   commit.SetExpected(seenSplit_);
   if (!commit.Run()) return SaveFault(commit);
   seenSplit_ = commit.Print();
+  TellLeftTwin(commit, names.mainFile);
   RecordSavedMainFile(seenSplit_, names.mainFile);
   if (!commit.Changed()) ui_.Trace("SaveToFile - the files hold the project already");
   ui_.Trace("SaveToFile - End");

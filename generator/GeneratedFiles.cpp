@@ -26,6 +26,7 @@
 #include "platform/win/FileIo.h"
 #include "platform/win/FileTime.h"
 #include "platform/win/FolderEntries.h"
+#include "platform/win/MoveFile.h"
 #include "platform/win/Paths.h"
 #include "platform/win/StopRequest.h"
 #include "platform/win/SystemError.h"
@@ -352,6 +353,7 @@ bool TGeneratedFiles::WriteGeneratedFile(const std::string& path, std::string_vi
   // the file still open, as registering the file would make it, without
   // opening and reading it a second time.
   StopWhenAsked();
+  TakeListedSpelling(path);
   const std::uint64_t failuresBefore = FileWriteFailureCount();
   WrittenFileTimes times;
   const TFolderWrite written = WriteInFolder(path, bytes, times);
@@ -412,6 +414,7 @@ void TGeneratedFiles::StepImageProgress() {
 
 void TGeneratedFiles::LoadGeneratedFileTable(const std::string& stampListPath) {
   listed_.clear();
+  listedIndex_.clear();
   FreeListItems(&kept_);
   kept_.Clear();
   keptPath_.clear();
@@ -425,6 +428,7 @@ void TGeneratedFiles::LoadGeneratedFileTable(const std::string& stampListPath) {
   for (int i = 0; i < kept_.Count(); ++i)
     if (const auto* record = static_cast<const GeneratedFileRecord*>(kept_.Objects(i)))
       listed_.emplace_back(kept_.Strings(i), *record);
+  for (std::size_t i = 0; i < listed_.size(); ++i) listedIndex_.try_emplace(LowerCase(listed_[i].first), i);
 }
 
 bool TGeneratedFiles::IsPreviousFile(const std::string& path) const {
@@ -433,21 +437,45 @@ bool TGeneratedFiles::IsPreviousFile(const std::string& path) const {
   return std::any_of(listed_.begin(), listed_.end(), [&](const auto& entry) { return LowerCase(entry.first) == key; });
 }
 
+void TGeneratedFiles::TakeListedSpelling(const std::string& path) const {
+  if (listedIndex_.empty()) return;
+  const std::string key = ExtractRelativePath(state_.outputRoot, path);
+  const auto found = listedIndex_.find(LowerCase(key));
+  if (found == listedIndex_.end() || SameText(key, kPasswordFileKey)) return;
+  const std::string& listed = listed_[found->second].first;
+  if (ExtractFileName(listed) == ExtractFileName(key)) return;
+  // The listed file itself, not one of yet another case; a folder stays.
+  const TOwnNames own;
+  const std::string old = state_.outputRoot + listed;
+  if (FileExists(old) && !PathExists(path)) MoveFileA(old.c_str(), path.c_str());
+}
+
+bool TGeneratedFiles::WrittenInAnotherSpelling(const std::string& key) {
+  SortTable();
+  int index = 0;
+  return table_.Find(key, index) && ExtractFileName(table_.Strings(index)) != ExtractFileName(key);
+}
+
 void TGeneratedFiles::DeleteStaleFiles() {
   OutputTree tree(state_.outputRoot);
   for (const auto& [key, record] : listed_) {
-    if (index_.count(LowerCase(key)) != 0) continue;
+    // A file written again under another spelling leaves the listed one to
+    // go (when TakeListedSpelling could not rename it).
+    const bool respelt = index_.count(LowerCase(key)) != 0 && WrittenInAnotherSpelling(key);
+    if (index_.count(LowerCase(key)) != 0 && !respelt) continue;
     const OutputTree::Place place = tree.PlaceOf(key);
     if (place.folder == nullptr) {
       WriteTraceLog("DeleteStaleFiles - '" + key + "' lies outside the output folder, not deleted");
       continue;
     }
     if (place.folder->DeleteFile(place.name)) continue;
-    // The file stays, and so does its record: the next compile deletes it.
+    // The file stays, and so does its record (unless the new spelling's holds
+    // the key): the next compile deletes it.
     host_.AddCompilerMessage(Format(GetUiText(kTextCannotDelete), LastErrorReason()), SpeltAsOnDisk(tree.PathOf(key)));
-    RecordOf(state_.outputRoot + key) = record;
+    if (!respelt) RecordOf(state_.outputRoot + key) = record;
   }
   listed_.clear();
+  listedIndex_.clear();
 }
 
 void TGeneratedFiles::LoadPreviousStamps(const std::string& stampListPath) {
@@ -489,6 +517,7 @@ bool TGeneratedFiles::SaveUnfinishedStampList(const std::string& stampListPath) 
       TakePreviousTimes(key, record, *found->second, tree, state_.outputRoot);
   }
   listed_.clear();
+  listedIndex_.clear();
   SortTable();
   return SaveHexRecordList(stampListPath, &table_);
 }

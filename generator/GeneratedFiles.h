@@ -102,8 +102,14 @@ class TGeneratedFiles {
   // True for a file of the previous compile that this run has not written
   // (yet): it is not a file of someone else's to keep.
   bool IsPreviousFile(const std::string& path) const;
+  // Before this run writes or copies the file `path`: when the previous stamp
+  // list names it with a file name of another letter case only (a page or a
+  // picture renamed so in the project), that file is the last compile's own
+  // and takes the new spelling, so that the output holds one file of the name.
+  // A file of another case that no list names is someone else's and stays.
+  void TakeListedSpelling(const std::string& path) const;
   // Deletes from the output tree the files the previous stamp list named that
-  // this run did not write. The keys come from a text file in the project
+  // this run did not write, or wrote under a name of another letter case. The keys come from a text file in the project
   // folder: a key whose normalised path leaves the output root (or whose
   // folder is a link that leads out of it) is skipped and traced; the one key
   // above the root is "..\PSW.TXT". A file that exists and cannot be deleted
@@ -150,6 +156,9 @@ class TGeneratedFiles {
   GeneratedFileRecord& RecordOf(const std::string& path);
   // Puts the records registered since the last sort in the stamp list's order.
   void SortTable();
+  // True when this run registered the key's file under a file name that
+  // differs from the key's in letter case only.
+  bool WrittenInAnotherSpelling(const std::string& key);
   // Writes the file through its folder, opened at its first file and kept
   // open. kByPath when the folder cannot be opened or is gone: the caller then
   // writes by the path.
@@ -176,6 +185,8 @@ class TGeneratedFiles {
   // The keys and records of the previous stamp list that
   // LoadGeneratedFileTable read, for SaveUnfinishedStampList.
   std::vector<std::pair<std::string, GeneratedFileRecord>> listed_;
+  // The index in `listed_` of each key in ASCII lower case.
+  std::unordered_map<std::string, std::size_t> listedIndex_;
   // The folders written into, by their system paths (with the trailing
   // separator): a compile writes thousands of files into a handful of them.
   std::unordered_map<std::string, std::unique_ptr<TFolderEntries>> written_;

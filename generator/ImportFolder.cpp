@@ -24,6 +24,7 @@ void ImportFile(const std::string& baseFolder, const std::string& relativeName, 
   const std::string target = state.outputRoot + relativeName;
   // A stop ends the copy at its next piece; the failure reported ends the
   // compile as stopped.
+  files.TakeListedSpelling(target);
   if (!CopyFileKeepTime(source, target, TCopyStop::kEndsAtStop)) {
     files.ReportWriteFailure(target);
     return;

@@ -127,6 +127,7 @@ TmyXmlNode* TProjectImages::CopyProjectImage(const std::string& name, const std:
     if (files_ != nullptr) files_->ReportFolderInPlace(source, sourceFolder ? source : destination, destination);
     return node;
   }
+  if (files_ != nullptr) files_->TakeListedSpelling(destination);
   if (CopyFileKeepTime(source, destination, true, TCopyStop::kEndsAtStop) != 1) {
     state_.compileErrors |= kCompileErrorFile;
     // The copy reported why (a picture file that is gone, for one).

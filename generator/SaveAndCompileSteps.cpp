@@ -265,8 +265,10 @@ void TSaveAndCompile::PrepareOutput(TRun& run) {
   if ((state_.compileErrors & kCompileErrorFile) != 0) run.writeFailed = true;
   makeFolder(state_.outputRoot + "IMAGES");
   // A folder of that name in another letter case is named "IMAGES" afterwards.
+  // The output tree is the compile's own: the folder found is moved by the
+  // name it has.
   if (DirectoryExists(state_.outputRoot + "IMAGES"))
-    MoveFileA((state_.outputRoot + "IMAGES").c_str(), (state_.outputRoot + "IMAGES").c_str());
+    MoveFileA(SpeltAsOnDisk(state_.outputRoot + "IMAGES").c_str(), (state_.outputRoot + "IMAGES").c_str());
 }
 
 void TSaveAndCompile::CopyImportFolder(TRun& run) {

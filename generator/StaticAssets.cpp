@@ -149,6 +149,7 @@ class TAssetWriter {
   // copy itself and as a file not written; one a stop ended, as the compile's
   // stop (ReportWriteFailure).
   void CopyUserFile(const std::string& source, const std::string& destination) {
+    files_.TakeListedSpelling(destination);
     if (CopyFileKeepTime(source, destination, true, TCopyStop::kEndsAtStop) == kCopyDone) {
       files_.RegisterGeneratedFile(destination);
       files_.StepCompileProgress();
@@ -192,6 +193,7 @@ class TAssetWriter {
     // Only an icon the import folder brought this run stays; any other file
     // there is an earlier compile's, of an icon picture that may have changed.
     const std::string destination = Destination(asset);
+    files_.TakeListedSpelling(destination);
     const int result =
         CopyFileKeepTime(picture, destination, !ImportedFileHolds(state_, kImportedIconKey), TCopyStop::kEndsAtStop);
     files_.RegisterGeneratedFile(destination, result == kCopyDone);

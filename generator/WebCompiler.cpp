@@ -336,11 +336,13 @@ void TWebCompiler::PrepareFolders() {
     MakeFolder(state_.outputRoot + "NOTIFY\\");
 }
 
-// A folder of that name in another letter case is named "IMAGES" afterwards.
+// A folder of that name in another letter case is named "IMAGES" afterwards:
+// the output tree is the compile's own, and the folder found is moved by the
+// name it has.
 void TWebCompiler::PrepareImagesFolder() {
   const std::string images = state_.outputRoot + kImagesFolder;
   MakeFolder(images);
-  if (DirectoryExists(images)) MoveFileA(images.c_str(), images.c_str());
+  if (DirectoryExists(images)) MoveFileA(SpeltAsOnDisk(images).c_str(), images.c_str());
 }
 
 std::vector<std::string> TWebCompiler::ListImportFiles(const std::string& importFolder) const {

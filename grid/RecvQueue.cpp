@@ -156,7 +156,7 @@ void TRecvQueue::Start(TRQListItem& item, int index) {
   std::filesystem::create_directories(ToNativePath(folder), ec);
   const std::string temporary = folder + kTemporaryName;
   // A temporary file left by an earlier download never becomes this file.
-  std::filesystem::remove(ToNativePath(temporary), ec);
+  std::filesystem::remove(ToNativeOwnPath(temporary), ec);
   FILETIME created{};
   FILETIME written{};
   if (!GetPathFileTime(local, &created, nullptr, &written)) created = written = FILETIME{};
@@ -167,10 +167,10 @@ void TRecvQueue::PutInPlace(const TRQListItem& item) {
   if (transfer_->unchanged != 0) return;
   const std::string folder = GetTempDir();
   const std::string local = LocalNameOf(folder, item.file);
-  const std::string temporary = ToNativePath(folder + kTemporaryName);
+  const std::string temporary = ToNativeOwnPath(folder + kTemporaryName);
   std::error_code ec;
   if (local.empty() || !std::filesystem::exists(temporary, ec)) return;
-  const std::string nativeLocal = ToNativePath(local);
+  const std::string nativeLocal = ToNativeOwnPath(local);
   std::filesystem::create_directories(std::filesystem::path(nativeLocal).parent_path(), ec);
   std::filesystem::rename(temporary, nativeLocal, ec);
   if (ec) {

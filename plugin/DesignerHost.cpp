@@ -16,7 +16,7 @@
 std::string TPluginDesignerHost::UpdateStConstants(TmyXmlNode* root) {
   const TProjectFileNames names = SaveFileNames(ProjectLocation());
   if (!names.usable) return UpdateStConstantsFile(root, std::string());
-  return UpdateStConstantsFile(root, PathExists(names.mainFile) ? names.mainFile : names.baseFile);
+  return UpdateStConstantsFile(root, SplitLayoutFound(names) ? names.mainFile : names.baseFile);
 }
 
 ComPtr<IHalvexIDE> TPluginDesignerHost::Ide() { return gHost.ifHalvexIDE; }

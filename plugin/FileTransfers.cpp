@@ -18,7 +18,7 @@ namespace {
 // be opened, and for a pipe or a device in its place, which is never waited
 // for (the loop's thread would hang on it).
 std::FILE* OpenDownloadTarget(const std::string& localName) {
-  const int fd = OpenRegularFile(ToNativePath(localName), O_WRONLY | O_CREAT | O_TRUNC);
+  const int fd = OpenRegularFile(ToNativeOwnPath(localName), O_WRONLY | O_CREAT | O_TRUNC);
   std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
   if (file == nullptr && fd >= 0) ::close(fd);
   return file;
@@ -150,7 +150,7 @@ void FinishUpload(TPostFile& upload) {
 }
 
 void RemoveTemporary(const TRecvFile& download) {
-  if (!download.localName.empty()) std::remove(ToNativePath(download.localName).c_str());
+  if (!download.localName.empty()) std::remove(ToNativeOwnPath(download.localName).c_str());
 }
 
 void SetDownloadState(TRecvFile& download, std::int32_t state) {

@@ -46,7 +46,7 @@ HRESULT ReportEventException(REFIID iid, const std::exception& e) {
 // closed), then the same files as the online backup.
 void AppendProjectFileList(const HostFileListRequest& request) {
   if (request.listFile == nullptr) return;
-  std::FILE* file = std::fopen(ToNativePath(request.listFile).c_str(), "ab");
+  std::FILE* file = std::fopen(ToNativeOwnPath(request.listFile).c_str(), "ab");
   if (file == nullptr) return;
   const ScopeExit closeFile([file] { std::fclose(file); });
   std::string name = request.projectName != nullptr ? request.projectName : "";

@@ -162,8 +162,11 @@ std::string NotWritten(const std::string& file, const std::string& reason) {
 // text already is not written, and keeps its times: the host sees no new file
 // to compile. A read-only file is not replaced, as the project's files are
 // not. A new file takes the mode and group of `newFileModel` (the project
-// file), when given. Answers why it failed, empty when the text is in.
+// file), when given. Answers why it failed, empty when the text is in. The
+// file is the one of its very name: a user's of another letter case
+// ("tarnwellconst.st") is neither read for it nor written.
 std::string ReplaceFile(const std::string& file, const std::string& text, const std::string& newFileModel = {}) {
+  const TOwnNames own;
   std::string held;
   if (ReadWholeFile(file, held) && held == text) return std::string();
   const DWORD attributes = GetFileAttributesA(file.c_str());
@@ -177,6 +180,7 @@ std::string ReplaceFile(const std::string& file, const std::string& text, const 
 // Cuts an existing file back to the header line; why it could not, empty
 // when it is cut back or there is no file.
 std::string CutBack(const std::string& file) {
+  const TOwnNames own;
   return FileExists(file) ? ReplaceFile(file, kHeaderLine) : std::string();
 }
 

@@ -456,7 +456,7 @@ bool TFormGlobalSettings::CommitIcon() {
   if (pendingIcon_.empty()) return true;
   std::error_code error;
   const std::string target = pendingIcon_.substr(0, pendingIcon_.size() - std::string(kPendingSuffix).size());
-  std::filesystem::rename(ToNativePath(pendingIcon_), ToNativePath(target), error);
+  std::filesystem::rename(ToNativeOwnPath(pendingIcon_), ToNativeOwnPath(target), error);
   if (error) {
     const std::string text = GetUiText(kTextCopyFailed) + "\n" + ShownPath(target);
     MessageBox(nullptr, text.c_str(), "Tarnwell", MB_OK | MB_ICONERROR);

@@ -210,6 +210,7 @@ TProjectFileCommit::TProjectFileCommit(std::string folder, std::string file)
     : folder_(std::move(folder)), file_(std::move(file)) {}
 
 TProjectFileCommit::~TProjectFileCommit() {
+  const TOwnNames own;
   if (staged_) Rollback(NamesOf(folder_, file_));
 }
 
@@ -325,6 +326,7 @@ bool TProjectFileCommit::Stage() {
 
 bool TProjectFileCommit::Run() {
   fault_.clear();
+  leftTwin_.clear();
   restored_ = true;
   journal_ = TSaveJournal();
   const TNames n = NamesOf(folder_, file_);
@@ -334,6 +336,13 @@ bool TProjectFileCommit::Run() {
   // The save's live mark goes when the commit ends, while the lock is held.
   const ScopeExit endLive([this] { live_.reset(); });
   if (expected_ && !StillAsExpected()) return false;
+  // From here on the save works on its own files under their own names only:
+  // a user's "demo.xml" beside "Demo.xml" is neither read as the project
+  // file, nor backed up, moved or replaced. The check above reads the files
+  // as the load did, so that a project file of another case that the load
+  // read counts as the one expected.
+  const TOwnNames own;
+  leftTwin_ = OtherCaseTwin(file_);
   if (!Stage()) {
     // Only what this run staged goes: a leftover the recovery could not
     // finish stays for the next one, its journal with it.

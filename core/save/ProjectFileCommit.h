@@ -105,6 +105,12 @@ class TProjectFileCommit {
   // state; Found() is what they held at the check, which the caller may
   // expect in a Run that replaces them.
   bool ChangedElsewhere() const { return changedElsewhere_; }
+  // After a Run: a file whose name differs from the project file's in letter
+  // case only, there when the project file itself was not (a project made
+  // where case does not count: the load read it). The save wrote the project
+  // file under its own name and left that one as it is, for the caller to
+  // tell; empty when there was none.
+  const std::string& LeftTwin() const { return leftTwin_; }
   const TProjectFilePrint& Found() const { return found_; }
 
   // After a failed Run: what failed, as a message names it ("cannot write
@@ -149,4 +155,5 @@ class TProjectFileCommit {
   std::optional<TSaveLiveMark> live_;
   bool restored_ = true;
   std::string fault_;
+  std::string leftTwin_;
 };

@@ -48,6 +48,23 @@ bool NamedByAPage(const std::string& path, std::initializer_list<const TProjectF
   return !inPageFolder;
 }
 
+// True when `path` is not among the files of the prints but one whose name
+// differs from it in letter case only is, and is still there in `now`: a file
+// that came since beside a page's file (a user's "DIAG.XML" beside
+// "Diag.xml"), which the save leaves as the user's and which is no change of
+// the page.
+bool TwinOfAListedFile(const std::string& path, const TProjectFilePrint& now,
+                       std::initializer_list<const TProjectFilePrint*> prints) {
+  for (const TProjectFilePrint* print : prints) {
+    if (print->files.count(path) != 0) return false;
+  }
+  for (const TProjectFilePrint* print : prints) {
+    for (const auto& [listed, content] : print->files)
+      if (SameText(listed, path) && now.files.count(listed) != 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 TProjectFilePrint ReadProjectFilePrint(const std::string& file, const std::string& pageFolder) {
@@ -91,7 +108,8 @@ std::vector<std::string> FilesChangedSince(const TProjectFilePrint& seen, const 
   };
   std::vector<std::string> changed;
   for (const auto& [path, content] : now.files)
-    if (!holds(seen, path, content) && !holds(written, path, content) && NamedByAPage(path, {&seen, &now, &written}))
+    if (!holds(seen, path, content) && !holds(written, path, content) && NamedByAPage(path, {&seen, &now, &written}) &&
+        !TwinOfAListedFile(path, now, {&seen, &written}))
       changed.push_back(path);
   return changed;
 }

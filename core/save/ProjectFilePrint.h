@@ -43,7 +43,9 @@ TProjectFilePrint ProjectFilePrintOf(const std::string& file, const std::string&
 // `written` does: what another run changed or made since `seen`. A file gone
 // since is no content to keep, and not listed; nor is one that cannot be read,
 // nor a file of the page folder that no page names in any of the three (the
-// user's notes or drafts, whenever they came).
+// user's notes or drafts, whenever they came), nor one that came beside a
+// file of `seen` or `written` whose name differs from its in letter case only
+// (the user's twin of a page's file).
 std::vector<std::string> FilesChangedSince(const TProjectFilePrint& seen, const TProjectFilePrint& now,
                                            const TProjectFilePrint& written);
 

@@ -340,6 +340,8 @@ bool RecoverProjectSave(const std::string& folder, const std::vector<std::string
   };
   const TFolderLock lock(ProjectLockFile(folder));
   if (lock.State() == TFolderLock::TState::kTaken) return savedElsewhere();
+  // The save's files are its own, under their own names (Paths.h).
+  const TOwnNames own;
   if (lock.State() == TFolderLock::TState::kNoLockFile) {
     // Without the lock another run may be saving here right now: what it
     // staged is left alone, and the files are read as they are. Only a save

@@ -159,7 +159,9 @@ void TMemoryStream::LoadFromFile(const std::string& fileName) {
 // --- TFileStream ---
 
 TFileStream::TFileStream(const std::string& fileName, unsigned mode) : fileName_(fileName) {
-  const std::string path = ToNativePath(fileName);
+  // A file made or written is the one of this very name (ToNativeOwnPath).
+  const bool writes = mode == fmCreate || (mode & 0xFF00) == 0xFF00 || (mode & 3) != fmOpenRead;
+  const std::string path = writes ? ToNativeOwnPath(fileName) : ToNativePath(fileName);
   if (mode == fmCreate || (mode & 0xFF00) == 0xFF00) {
     if (FileOpFault(TFileOp::kCreate, path) == 0) fd_ = OpenRegularFile(path, O_RDWR | O_CREAT | O_TRUNC);
     if (fd_ < 0) throw EFCreateError("Cannot create file " + fileName);

@@ -131,7 +131,7 @@ std::string NativePathAt(int folderFd, const std::string& name) {
 // Writes the pieces through a temporary file renamed over `path` (WriteFileReplacing).
 bool WriteReplacing(const std::string& path, std::span<const std::string_view> pieces,
                     const std::string& newFileModel) {
-  std::string target = ToNativePath(path);
+  std::string target = ToNativeOwnPath(path);
   std::string temp = target + std::string(kWriterTempMark) + std::to_string(::getpid()) + "_XXXXXX";
   if (FileOpFault(TFileOp::kCreate, temp) != 0) return false;
   int fd = ::mkstemp(temp.data());
@@ -165,7 +165,7 @@ bool WriteReplacing(const std::string& path, std::span<const std::string_view> p
 }  // namespace
 
 bool TakeModeOf(const std::string& path, const std::string& model) {
-  return !model.empty() && TakeNativeModeOf(ToNativePath(path), ToNativePath(model));
+  return !model.empty() && TakeNativeModeOf(ToNativeOwnPath(path), ToNativePath(model));
 }
 
 bool TakeNativeModeOf(const std::string& native, const std::string& nativeModel) {
@@ -189,7 +189,7 @@ bool WriteFileReplacing(const std::string& path, const void* data, std::size_t s
   return WriteReplacing(path, std::span<const std::string_view>(&whole, 1), newFileModel);
 }
 
-bool FlushFile(const std::string& path) { return FlushNativeFile(ToNativePath(path)); }
+bool FlushFile(const std::string& path) { return FlushNativeFile(ToNativeOwnPath(path)); }
 
 bool FlushNativeFile(const std::string& native) {
   if (FileOpFault(TFileOp::kFlush, native) != 0) return false;
@@ -247,7 +247,7 @@ bool WriteInPlace(int folderFd, const char* path, const void* data, std::size_t 
 }
 
 bool WriteInPlace(const std::string& path, const void* data, std::size_t size, WrittenFileTimes* times) {
-  return WriteInPlace(AT_FDCWD, ToNativePath(path).c_str(), data, size, times);
+  return WriteInPlace(AT_FDCWD, ToNativeOwnPath(path).c_str(), data, size, times);
 }
 
 }  // namespace
@@ -308,8 +308,7 @@ bool WriteDerivedFileAt(int folderFd, const std::string& name, const void* data,
 }
 
 bool WriteDerivedFile(const std::string& path, const void* data, std::size_t size, WrittenFileTimes& times) {
-  TakeSpellingOf(path);
-  return WriteDerivedFileAt(AT_FDCWD, ToNativePath(path), data, size, times);
+  return WriteDerivedFileAt(AT_FDCWD, ToNativeOwnPath(path), data, size, times);
 }
 
 void TakeSpellingOf(const std::string& path) {
@@ -326,7 +325,7 @@ void TakeSpellingOf(const std::string& path) {
 }
 
 bool AppendToFile(const std::string& path, const void* data, std::size_t size) {
-  const std::string native = ToNativePath(path);
+  const std::string native = ToNativeOwnPath(path);
   if (FileOpFault(TFileOp::kCreate, native) != 0) return false;
   int fd = ::open(native.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd >= 0)

@@ -129,16 +129,18 @@ bool WriteFileInPlaceAt(int folderFd, const std::string& name, const void* data,
 // why); the temporary file is then removed.
 bool WriteDerivedFileAt(int folderFd, const std::string& name, const void* data, std::size_t size,
                         WrittenFileTimes& times);
-// The same by a system path. A file that exists under a name differing from
-// the path's last one in letter case only takes the path's spelling
-// (TakeSpellingOf).
+// The same by a system path; the file is the one of the path's own name
+// (ToNativeOwnPath): one whose name differs in letter case only is another
+// file and stays as it is.
 bool WriteDerivedFile(const std::string& path, const void* data, std::size_t size, WrittenFileTimes& times);
 
 // When the file (or link) of the system path exists under a name that differs
 // from the path's last component in letter case only ("PG2.XML" for
 // "pg2.xml"), renames it to the path's spelling, so that the file written
 // over it carries the new name as the one it replaces did the old. A folder
-// keeps its name; a rename that fails leaves the old one.
+// keeps its name; a rename that fails leaves the old one. Only for a file
+// proven the program's own (read by it as its file and not changed since):
+// a name of another case is otherwise a user's file, which is never moved.
 void TakeSpellingOf(const std::string& path);
 
 // Appends bytes to a file, creating it when missing. False when it cannot be

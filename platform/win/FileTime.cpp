@@ -222,7 +222,7 @@ int SetTimesAt(int folderFd, const char* native, const FILETIME* lastAccess, con
 }  // namespace
 
 BOOL SetPathFileTime(const std::string& path, const FILETIME*, const FILETIME* lastAccess, const FILETIME* lastWrite) {
-  const std::string native = ToNativePath(path);
+  const std::string native = ToNativeOwnPath(path);
   if (const int error = SetTimesAt(AT_FDCWD, native.c_str(), lastAccess, lastWrite); error != 0) {
     SetLastErrorForPath(error, native);
     return FALSE;

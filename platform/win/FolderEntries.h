@@ -3,8 +3,9 @@
 // files, deleting them, setting their times): each entry is reached by its
 // name relative to the open folder, so the folder's path is walked once, not
 // once per entry. An entry's name resolves as ToNativePath resolves the last
-// component of a path (platform/win/Paths.h): the name as written when it
-// exists, else an entry whose name equals it without regard to case.
+// component of a path the program writes (ToNativeOwnPath, platform/win/Paths.h):
+// the name exactly as written; an entry whose name differs in letter case only
+// is another file, which none of these touches.
 
 #include <cstddef>
 #include <string>
@@ -28,11 +29,8 @@ class TFolderEntries {
   // Writes the bytes as the whole new content of the entry, as
   // WriteDerivedFileAt does (a temporary file renamed over it: a failed write
   // leaves the old file whole, and a link is replaced, not followed), and
-  // gives its times after the write. The entry is the one its name resolves
-  // to, so a file that exists in another letter case is rewritten, not joined
-  // by a second one, and takes the name's spelling. False, with the last
-  // error set,
-  // when anything fails; ERROR_PATH_NOT_FOUND or ERROR_FILE_NOT_FOUND when
+  // gives its times after the write. False, with the last error set, when
+  // anything fails; ERROR_PATH_NOT_FOUND or ERROR_FILE_NOT_FOUND when
   // the folder is not open or no longer exists.
   bool WriteFile(const std::string& name, const void* data, std::size_t size, WrittenFileTimes& times) const;
 

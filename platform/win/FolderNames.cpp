@@ -75,12 +75,14 @@ class FoldedNames {
     std::erase(it->second, name);
     if (it->second.empty()) names_.erase(it);
   }
-  // The name itself when it is kept as written, else the first that differs in case.
+  // The name itself when it is kept as written, else the first in byte order
+  // of those that differ in case: the same entry whatever order the folder
+  // lists them in, as the page folder's sort takes it.
   std::optional<std::string> Find(const std::string& name) const {
     const auto it = names_.find(Fold(name));
     if (it == names_.end()) return std::nullopt;
     const auto exact = std::find(it->second.begin(), it->second.end(), name);
-    return exact != it->second.end() ? *exact : it->second.front();
+    return exact != it->second.end() ? *exact : *std::min_element(it->second.begin(), it->second.end());
   }
 
  private:

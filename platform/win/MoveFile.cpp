@@ -61,13 +61,16 @@ BOOL MoveFileA(LPCSTR existing, LPCSTR newName) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  std::string from = ToNativePath(existing);
+  // The program moves its own files under their own names: a file whose name
+  // differs in letter case only is another (a user's), neither moved nor
+  // taken for the target.
+  std::string from = ToNativeOwnPath(existing);
   struct stat src;
   if (::lstat(from.c_str(), &src) != 0) {
     SetLastErrorForPath(errno, from);
     return FALSE;
   }
-  std::string to = ToNativePath(newName);
+  std::string to = ToNativeOwnPath(newName);
   struct stat dst;
   if (::lstat(to.c_str(), &dst) == 0) {
     if (dst.st_dev != src.st_dev || dst.st_ino != src.st_ino) {
@@ -107,8 +110,8 @@ BOOL RenameReplacing(LPCSTR existing, LPCSTR newName) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  const std::string from = ToNativePath(existing);
-  const std::string to = ToNativePath(newName);
+  const std::string from = ToNativeOwnPath(existing);
+  const std::string to = ToNativeOwnPath(newName);
   if (FileOpFault(TFileOp::kRename, from, to) != 0 || ::rename(from.c_str(), to.c_str()) != 0) {
     SetLastErrorForPath(errno, to);
     return FALSE;

@@ -88,7 +88,12 @@ std::string WithSlashes(std::string_view path) {
 
 }  // namespace
 
-std::string ToNativePath(std::string_view path) {
+namespace {
+
+thread_local int gOwnNamesScopes = 0;
+
+// ToNativePath's resolution, every component matched (see Paths.h).
+std::string ResolvedPath(std::string_view path) {
   // Most paths exist as written, or name a new file in a folder that does: one
   // lstat of the whole path (or of its folder) then answers for every
   // component above, exactly as matching them one by one would.
@@ -111,6 +116,36 @@ std::string ToNativePath(std::string_view path) {
   if (trailing) result += '/';
   return result;
 }
+
+}  // namespace
+
+std::string ToNativePath(std::string_view path) {
+  return gOwnNamesScopes > 0 ? ToNativeOwnPath(path) : ResolvedPath(path);
+}
+
+std::string ToNativeOwnPath(std::string_view path) {
+  const std::string written = WithSlashes(path);
+  const bool trailing = written.size() > 1 && written.back() == '/';
+  const std::string whole = trailing ? written.substr(0, written.size() - 1) : written;
+  const std::size_t slash = whole.rfind('/');
+  const std::string name = slash == std::string::npos ? whole : whole.substr(slash + 1);
+  if (name.empty() || name == "." || name == "..") return ResolvedPath(path);
+  if (slash == std::string::npos) return written;
+  // The folders resolve as for a read, so that "IMAGES" and "images" stay one
+  // folder; the entry itself is the one of this very name.
+  const std::string folder = slash == 0 ? "/" : ResolvedPath(whole.substr(0, slash));
+  return (folder.empty() || folder.back() == '/' ? folder : folder + "/") + name + (trailing ? "/" : "");
+}
+
+std::string OtherCaseTwin(std::string_view path) {
+  const std::string own = ToNativeOwnPath(path);
+  const std::string read = ResolvedPath(path);
+  return read != own && !Exists(own) && Exists(read) ? read : std::string();
+}
+
+TOwnNames::TOwnNames() noexcept { ++gOwnNamesScopes; }
+
+TOwnNames::~TOwnNames() { --gOwnNamesScopes; }
 
 namespace {
 

@@ -6,7 +6,15 @@
 // Every call that reaches the file system converts them with ToNativePath:
 // both separators become '/', and each component is matched without regard to
 // case against what exists, so "IMAGES", "images" and "Images" name one folder.
-// Components that do not exist yet keep the case the caller wrote.
+// Components that do not exist yet keep the case the caller wrote. An entry
+// named exactly as written is always preferred; of several that differ in case
+// only, the first in byte order is taken.
+//
+// That matching is for reading: a project made where letter case does not
+// count names its files in any case. What the program creates, replaces,
+// renames or deletes is its own file under its own name (ToNativeOwnPath): a
+// user's "demo.xml" beside the program's "Demo.xml" is another file, never
+// written through, moved or deleted in its place.
 
 #include <string>
 #include <string_view>
@@ -15,6 +23,29 @@
 
 // The native path of a system path; see above.
 std::string ToNativePath(std::string_view path);
+
+// The native path of a file the program writes, renames or deletes: the
+// folders resolve as ToNativePath resolves them (an existing folder of
+// another case is that folder), the last component is the name exactly as
+// written, whatever entries of another case the folder holds.
+std::string ToNativeOwnPath(std::string_view path);
+
+// The native path of the entry that ToNativePath reads for `path` when the
+// entry of its own name (ToNativeOwnPath) is not there and one of another
+// letter case is; empty otherwise.
+std::string OtherCaseTwin(std::string_view path);
+
+// While one lives on this thread, ToNativePath resolves as ToNativeOwnPath:
+// the work of a save on its own files (its project file, backups, page set,
+// staged and journal files) sees, reads and moves only entries of their own
+// names, whichever query or file operation it goes through.
+class TOwnNames {
+ public:
+  TOwnNames() noexcept;
+  ~TOwnNames();
+  TOwnNames(const TOwnNames&) = delete;
+  TOwnNames& operator=(const TOwnNames&) = delete;
+};
 
 // A path as the user reads it on the screen (a window, a message box): every
 // '\\' a '/', as the system shows paths ("/home/u/Proj\\Tarnwell\\Demo.xml"

@@ -118,7 +118,8 @@ bool DeleteOne(const std::string& native, bool permanent) { return permanent ? R
 
 // Deletes what one path names; false when it names nothing or a deletion fails.
 bool DeletePath(const std::string& path, bool permanent) {
-  std::string native = ToNativePath(path);
+  // A name without wildcards is the program's own entry of that very name.
+  std::string native = HasWildcards(path) ? ToNativePath(path) : ToNativeOwnPath(path);
   while (native.size() > 1 && native.back() == '/') native.pop_back();
   std::size_t slash = native.find_last_of('/');
   std::string mask = slash == std::string::npos ? native : native.substr(slash + 1);

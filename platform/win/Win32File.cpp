@@ -58,7 +58,9 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, 
     SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_HANDLE_VALUE;
   }
-  const std::string native = ToNativePath(fileName);
+  // A file opened for writing or made is the one of this very name; a read
+  // may take one of another letter case (ToNativeOwnPath, Paths.h).
+  const std::string native = write || disposition != OPEN_EXISTING ? ToNativeOwnPath(fileName) : ToNativePath(fileName);
   if ((write || disposition != OPEN_EXISTING) && FileOpFault(TFileOp::kCreate, native) != 0) {
     SetLastErrorForPath(errno, native);
     return INVALID_HANDLE_VALUE;
@@ -215,7 +217,7 @@ BOOL SetFileTime(HANDLE file, const FILETIME* creation, const FILETIME* lastAcce
 
 BOOL DeleteFileA(LPCSTR fileName) {
   if (fileName == nullptr || *fileName == '\0') return Fail(ERROR_PATH_NOT_FOUND);
-  const std::string native = ToNativePath(fileName);
+  const std::string native = ToNativeOwnPath(fileName);
   if (FileOpFault(TFileOp::kDelete, native) != 0 || ::unlink(native.c_str()) != 0) {
     SetLastErrorForPath(errno, native);
     return FALSE;
@@ -240,6 +242,7 @@ DWORD GetFileAttributesA(LPCSTR fileName) {
 
 BOOL CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES) {
   if (pathName == nullptr || *pathName == '\0') return Fail(ERROR_PATH_NOT_FOUND);
+  // A folder of another letter case is the same folder ("IMAGES", "images").
   const std::string native = ToNativePath(pathName);
   if (FileOpFault(TFileOp::kMakeFolder, native) != 0 || ::mkdir(native.c_str(), 0777) != 0) {
     if (errno == EEXIST) return Fail(ERROR_ALREADY_EXISTS);

@@ -293,6 +293,57 @@ TEST_F(ProjectSave, TheLaterOfTwoPagesWithOneNameOwnsTheFile) {
   EXPECT_FALSE(host.Has("pages/SETTINGS.XML"));
 }
 
+// A user's entry of "pages\" whose name differs from a page file's in letter
+// case only: the page's file is the entry the load read (its very name, else
+// the first variant in byte order), and the user's stays byte for byte
+// through two saves, in "pages\" and in its backup. One that comes after the
+// load is no change of the page by another program: the saves go on.
+TEST_F(ProjectSave, AnEntryOfAnotherCaseBesideAPageFileStaysTheUsers) {
+  const struct {
+    const char* planted;  // beside the page's file "Diag.xml"
+    const char* renamed;  // the page's name at the next saves
+    bool afterLoad;       // planted once the project is open again
+  } kRows[] = {{"DIAG.XML", "Diag.xml", false},
+               {"diag.xml", "Diag.xml", false},
+               {"dIAG.XML", "diag.xml", false},
+               {"DIAG.XML", "Diag.xml", true}};
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.planted);
+    THostProject rowHost;
+    rowHost.PutData("split", "");
+    TRecordingUi rowUi;
+    TProjectDocument rowDocument(rowUi);
+    rowDocument.LoadProject(rowHost.Location(), kRasterX, kRasterY);
+    TmyXmlNode* page = rowDocument.Web()->FindChild("group")->FindChild("page")->next;
+    page->SetAttr("name", "Diag.xml");
+    rowDocument.SetModified(true);
+    ASSERT_EQ(rowDocument.Save(rowHost.Location(), {}), TProjectSaveResult::Saved);
+    const std::string pageFile = rowHost.Get("pages/Diag.xml");
+    // The user's entry is there when the project is opened again, or comes after.
+    if (!row.afterLoad) rowHost.Put(std::string("pages/") + row.planted, "<the user's />");
+    TProjectDocument opened(rowUi);
+    opened.LoadProject(rowHost.Location(), kRasterX, kRasterY);
+    if (row.afterLoad) rowHost.Put(std::string("pages/") + row.planted, "<the user's />");
+    page = opened.Web()->FindChild("group")->FindChild("page")->next;
+    page->SetAttr("name", row.renamed);
+    for (const char* caption : {"Setup", "Setup 2"}) {
+      page->SetAttr("caption", caption);
+      opened.SetModified(true);
+      ASSERT_EQ(opened.Save(rowHost.Location(), {}), TProjectSaveResult::Saved);
+      EXPECT_EQ(rowHost.Get(std::string("pages/") + row.planted), "<the user's />");
+      EXPECT_NE(rowHost.Get(std::string("pages/") + row.renamed).find(caption), std::string::npos);
+    }
+    EXPECT_EQ(rowHost.Get(std::string("pages.bak/") + row.planted), "<the user's />");
+    // The variant the load read went to the backup with the first save.
+    if (std::string(row.renamed) != "Diag.xml") EXPECT_FALSE(rowHost.Has("pages/Diag.xml"));
+    TRecordingUi reloadUi;
+    TProjectDocument reloaded(reloadUi);
+    reloaded.LoadProject(rowHost.Location(), kRasterX, kRasterY);
+    EXPECT_EQ(DocumentText(reloaded), DocumentText(opened));
+    EXPECT_NE(pageFile, "");
+  }
+}
+
 TEST_F(ProjectSave, APageWhoseNameIsNoFileNameStaysWholeInWebXml) {
   host.PutData("split", "");
   Load();

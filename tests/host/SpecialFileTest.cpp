@@ -311,6 +311,68 @@ TEST_F(SpecialFile, APipeOrADeviceIsRefusedNamedAndLeftAsItWas) {
   }
 }
 
+// A user's file (or folder) whose name differs from one of the program's own
+// in letter case only, beside the project (in "demo/Tarnwell"): two builds and
+// two saves with halvex leave it byte for byte, each run ends with 0 and the
+// project file holds the save, in the single and the split layout ("web.xml"
+// and its page folder). Where the project file itself is missing (a project
+// made where letter case does not count), the load reads the user's, the save
+// writes the project file under its own name and says so.
+TEST_F(SpecialFile, AFileOfAnotherLetterCaseIsLeftByteForByte) {
+  const struct {
+    const char* planted;  // "/" at the end: a folder with a file in it
+    bool ownGone;         // the project file is the planted one, under its name
+    bool split;           // the project in the split layout, "web.xml" its file
+  } kTwins[] = {{"demo.txt", false, false}, {"demo.xml", false, false},     {"DEMO.XML", false, false},
+                {"Demo.XML", false, false}, {"demo.xml.bak", false, false}, {"tarnwellconst.st", false, false},
+                {"PAGES/", false, false},   {"Pages.bak/", false, false},   {"demo.xml", true, false},
+                {"WEB.XML", false, false},  {"WEB.XML", false, true},       {"PAGES/", false, true},
+                {"Pages.bak/", false, true}};
+  for (const auto& twin : kTwins) {
+    SCOPED_TRACE(std::string(twin.planted) + (twin.ownGone ? " in the project file's place" : "") +
+                 (twin.split ? ", split layout" : ""));
+    const fs::path folder = RowFolder("twin" + std::to_string(&twin - kTwins));
+    const fs::path web = folder / "demo/Tarnwell";
+    const fs::path own = web / (twin.split ? "web.xml" : "Demo.xml");
+    if (twin.split) fs::copy_file(web / "Demo.xml", own);
+    std::string name = twin.planted;
+    const bool isFolder = name.back() == '/';
+    if (isFolder) name.pop_back();
+    if (twin.ownGone) {
+      fs::rename(own, web / name);
+    } else if (isFolder) {
+      fs::create_directories(web / name);
+      std::ofstream(web / name / "PAGE1.XML", std::ios::binary) << "<the user's />";
+    } else {
+      std::ofstream(web / name, std::ios::binary) << "the user's note\n";
+    }
+    const auto held = [&] {
+      return isFolder ? testsupport::ReadFileTree(web / name)
+                      : std::map<std::string, std::string>{{name, testsupport::ReadFileText(web / name)}};
+    };
+    const auto planted = held();
+    const std::string project = "'" + (folder / "demo").string() + "'";
+    std::string said;
+    for (const char* arguments : {"build @", "open @ --command Tarnwell --click btnAddGroup --click btnSave2"}) {
+      for (int run = 0; run < 2; ++run) {
+        const ProgramRun r = RunProgram("HALVEX_HOME='" + home_ + "' '" + TARNWELL_HALVEX_PATH + "' " +
+                                        Replaced(arguments, project) + " 2>&1");
+        EXPECT_EQ(r.status, 0) << arguments << "\n" << r.out;
+        said += r.out;
+      }
+    }
+    EXPECT_EQ(testsupport::ChangedFiles(planted, held()), std::vector<std::string>{});
+    // The save is whole: the project file with the saves' groups, nothing staged left.
+    EXPECT_NE(testsupport::ReadFileText(own).find("<group"), std::string::npos);
+    if (twin.split) EXPECT_TRUE(fs::is_regular_file(web / "pages/DIAG.XML"));
+    for (const auto& entry : fs::directory_iterator(web))
+      EXPECT_EQ(entry.path().filename().string().find(".~tarnwell~save-"), std::string::npos) << entry.path();
+    const std::string told =
+        "\"" + (web / name).string() + "\" differs from the project file \"" + own.string() + "\" in letter case only";
+    EXPECT_EQ(said.find(told) != std::string::npos, twin.ownGone) << said;
+  }
+}
+
 // The run's pid among those that wait for a lock in the system's list.
 bool WaitsForALock(pid_t pid) {
   std::ifstream locks("/proc/locks");

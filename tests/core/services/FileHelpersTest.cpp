@@ -87,7 +87,9 @@ TEST_F(FileHelpersTest, CopyResultsTwoAndThree) {
   dir.Write("b.txt", "old");
   EXPECT_EQ(CopyFileKeepTime("", dir.System("b.txt"), true, TCopyStop::kFinishes), 3);
   EXPECT_EQ(CopyFileKeepTime(dir.System("a.txt"), dir.System("b.txt"), false, TCopyStop::kFinishes), 2);
-  EXPECT_EQ(CopyFileKeepTime(dir.System("a.txt"), dir.System("B.TXT"), false, TCopyStop::kFinishes), 2);
+  // A name of another letter case is another file: the copy is made beside it.
+  EXPECT_EQ(CopyFileKeepTime(dir.System("a.txt"), dir.System("B.TXT"), false, TCopyStop::kFinishes), 1);
+  EXPECT_EQ(dir.Read("B.TXT"), "new");
   EXPECT_EQ(dir.Read("b.txt"), "old");
   EXPECT_TRUE(messages.empty());
 }
@@ -97,10 +99,14 @@ TEST_F(FileHelpersTest, CopyAlwaysReplacesAnExistingDestination) {
   dir.Write("w/b.txt", "old");
   SetTimes("w/a.txt", 1600000000, 0);
   EXPECT_EQ(CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\B.TXT"), true, TCopyStop::kFinishes), 1);
-  // The copy takes the destination's spelling.
+  // The copy is the file of the destination's very name; the one of another
+  // letter case stays as it was.
   EXPECT_EQ(dir.Read("w/B.TXT"), "new content");
   EXPECT_EQ(MTime("w/B.TXT").tv_sec, 1600000000);
-  EXPECT_EQ(EntriesIn("w"), 2u);  // no temporary file left behind
+  EXPECT_EQ(dir.Read("w/b.txt"), "old");
+  EXPECT_EQ(EntriesIn("w"), 3u);  // no temporary file left behind
+  EXPECT_EQ(CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\B.TXT"), true, TCopyStop::kFinishes), 1);
+  EXPECT_EQ(dir.Read("w/b.txt"), "old");
   EXPECT_TRUE(CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\c.txt"), TCopyStop::kFinishes));
   EXPECT_EQ(dir.Read("w/c.txt"), "new content");
   EXPECT_TRUE(messages.empty());

@@ -404,3 +404,31 @@ TEST_F(PageTree, ThePagePropertiesOkTracesEachOfItsSteps) {
                        "NewName - RENAMED", "PageProperties refresh hres", "PageProperties attr OK",
                        "PageProperties bitmap OK"}));
 }
+
+// A user's entry of the split layout's page folder at the name the next new
+// page would take, in any letter case (a file, or a folder): the new page takes
+// the next free name, and after two saves the user's entry is there byte for
+// byte and the new page in its own file.
+TEST_F(PageTree, ANewPageTakesNoNameAnEntryOfThePageFolderHasInAnyCase) {
+  for (const char* planted : {"PAGE8.XML", "page8.xml", "PAGE8.XML/"}) {
+    SCOPED_TRACE(planted);
+    std::filesystem::remove_all(folder.Path() / "Tarnwell");
+    PutProject(kProject);
+    PutProject(kProject, "web.xml");
+    std::string entry = std::string("Tarnwell/pages/") + planted;
+    if (entry.back() == '/') entry += "note.txt";
+    folder.Write(entry, "the user's\n");
+    designer.reset();
+    OpenDesigner();
+    ClickNode(Node("Three"));
+    ClickButton(designer->btnAddPage);
+    EXPECT_EQ(PageNames()[2], "PAGE9.XML");
+    for (const char* caption : {"Nine", "Nine again"}) {
+      Page("PAGE9.XML")->SetAttr("caption", caption);
+      designer->Document().SetModified(true);
+      designer->btnSave2Click(nullptr);
+      EXPECT_EQ(folder.Read(entry), "the user's\n");
+      EXPECT_NE(folder.Read("Tarnwell/pages/PAGE9.XML").find(caption), std::string::npos);
+    }
+  }
+}

@@ -152,15 +152,21 @@ TEST_F(GeneratedFiles, WriteGeneratedFileRewritesTheFileOfTheSameNameInAnyLetter
     int sameNames;        // entries whose names equal it without regard to case
   } steps[] = {
       {"true", "INDEX.XML", "INDEX.XML", 1},
-      // A file in another letter case takes the new spelling with the bytes.
-      {"touch page.xml", "PAGE.XML", "PAGE.XML", 1},
+      // A file in another letter case that no stamp list names is another
+      // (someone else's): it stays beside the new one.
+      {"touch page.xml", "PAGE.XML", "PAGE.XML", 2},
       // A name that exists as written wins over one in another letter case.
       {"touch Menu.xml && touch MENU.XML", "MENU.XML", "MENU.XML", 2},
+      // One that the last compile's stamp list names is its own: it takes the
+      // new spelling with the bytes.
+      {"touch menu2.xml", "MENU2.XML", "MENU2.XML", 1},
       // The folder removed and made again: the file goes into the new one.
-      {"cd .. && rm -r WWW && mkdir WWW && touch WWW/p2.xml", "P2.XML", "P2.XML", 1},
+      {"cd .. && rm -r WWW && mkdir WWW && touch WWW/p2.xml", "P2.XML", "P2.XML", 2},
       {"true", "P3.XML", "P3.XML", 1},
   };
   const auto root = folder.Path() / "SendRoot" / "WWW";
+  WriteStampList(StampLine("menu2.xml", 1, 1, 2, 3));
+  files.LoadGeneratedFileTable(StampList());
   for (const auto& step : steps) {
     ASSERT_EQ(std::system(("cd '" + root.string() + "' && " + step.command).c_str()), 0) << step.command;
     const std::string bytes = std::string("written as ") + step.written;
@@ -211,7 +217,8 @@ TEST_F(GeneratedFiles, TheListedFilesStayUntilTheRunDeletesThoseNotWrittenAgainT
   files.DeleteStaleFiles();
   EXPECT_EQ(folder.Read("SendRoot/WWW/AGAIN.XML"), "new");
   EXPECT_FALSE(folder.Exists("SendRoot/WWW/OLD.XML"));
-  EXPECT_FALSE(folder.Exists("SendRoot/WWW/images/OLD.PNG"));
+  // The list names "images\old.png": a file of another letter case is not it.
+  EXPECT_EQ(folder.Read("SendRoot/WWW/images/OLD.PNG"), "old");
   EXPECT_FALSE(folder.Exists("SendRoot/PSW.TXT"));
   EXPECT_TRUE(folder.Exists("SendRoot/WWW/KEEP.XML"));
   EXPECT_EQ(files.Table().Count(), 1);
@@ -226,7 +233,7 @@ TEST_F(GeneratedFiles, StaleFilesAndLinksToFilesAreDeletedButNoFolderAndNoLinkTo
   fs::create_symlink(www / "target.txt", www / "tofile");
   fs::create_directory_symlink(www / "DIR", www / "todir");
   fs::create_symlink(www / "none", www / "dangling");
-  WriteStampList(StampLine("dir", 1, 1, 2, 3) + StampLine("TOFILE", 1, 1, 2, 3) + StampLine("todir", 1, 1, 2, 3) +
+  WriteStampList(StampLine("dir", 1, 1, 2, 3) + StampLine("tofile", 1, 1, 2, 3) + StampLine("todir", 1, 1, 2, 3) +
                  StampLine("dangling", 1, 1, 2, 3));
   files.LoadGeneratedFileTable(StampList());
   files.DeleteStaleFiles();
@@ -319,7 +326,8 @@ TEST_F(GeneratedFiles, MergeStampsGivesFilesOfTheSameSizeAndCrcTheirPreviousTime
                  StampLine("OTHER.XML", kOldWrite, kOldCreation, sameCrc, 12));
   files.LoadPreviousStamps(StampList());
   Put("SAME.XML", same);
-  // A key names the file that exists in another letter case.
+  // A key of another letter case than the file's name is another file:
+  // the file keeps its times.
   folder.Write("SendRoot/WWW/Other.xml", same);
   files.RegisterGeneratedFile(state.outputRoot + "OTHER.XML");
   Put("CHANGED.XML", "other conten");
@@ -329,7 +337,7 @@ TEST_F(GeneratedFiles, MergeStampsGivesFilesOfTheSameSizeAndCrcTheirPreviousTime
   files.MergeStamps(StampList());
 
   EXPECT_EQ(WriteTimeOf("SendRoot\\WWW\\SAME.XML"), kOldWrite);
-  EXPECT_EQ(WriteTimeOf("SendRoot\\WWW\\Other.xml"), kOldWrite);
+  EXPECT_NE(WriteTimeOf("SendRoot\\WWW\\Other.xml"), kOldWrite);
   EXPECT_NE(WriteTimeOf("SendRoot\\WWW\\CHANGED.XML"), kOldWrite);
   EXPECT_EQ(WriteTimeOf("SendRoot\\WWW\\EMPTY.XML"), emptyTime);
   EXPECT_NE(WriteTimeOf("SendRoot\\WWW\\RESIZED.XML"), kOldWrite);

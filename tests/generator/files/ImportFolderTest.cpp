@@ -63,10 +63,11 @@ class ImportFolder : public ::testing::Test {
 TEST_F(ImportFolder, CopiesFilesAndSubFoldersWithTheirTimesAndRegistersEachCopy) {
   folder.Write("SendRoot/WWW/INDEX.HTM", "generated");
   Copy();
-  // The user's file replaces the generated one of the same name (letter case
-  // aside), and its spelling that of the one it replaces.
+  // A file of another letter case that no stamp list names is not the
+  // compile's own: the copy goes beside it (a listed one takes the new
+  // spelling, TGeneratedFiles::TakeListedSpelling).
   EXPECT_EQ(folder.Read("SendRoot/WWW/Index.htm"), "<html>mine</html>");
-  EXPECT_FALSE(std::filesystem::exists(folder.Native("SendRoot/WWW/INDEX.HTM")));
+  EXPECT_EQ(folder.Read("SendRoot/WWW/INDEX.HTM"), "generated");
   EXPECT_EQ(folder.Read("SendRoot/WWW/sub/B.JS"), "var b;");
   EXPECT_EQ(folder.Read("SendRoot/WWW/sub/deeper/C.CSS"), "p{}");
   EXPECT_EQ(WriteTimeOf("SendRoot/WWW/sub/deeper/C.CSS"), kSourceTime);

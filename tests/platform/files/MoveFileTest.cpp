@@ -21,11 +21,16 @@ TEST(MoveFile, RenamesAndRefusesAnExistingTarget) {
   dir.Write("b.txt", "B");
   EXPECT_FALSE(MoveFile(dir.System("a.txt").c_str(), dir.System("b.txt").c_str()));
   EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
-  EXPECT_FALSE(MoveFile(dir.System("a.txt").c_str(), dir.System("B.TXT").c_str()));
+  // Names of another letter case are other files: neither taken for the
+  // target nor moved as the source.
+  EXPECT_TRUE(MoveFile(dir.System("a.txt").c_str(), dir.System("B.TXT").c_str()));
   EXPECT_EQ(dir.Read("b.txt"), "B");
-  EXPECT_EQ(dir.Read("a.txt"), "A");
+  EXPECT_EQ(dir.Read("B.TXT"), "A");
+  EXPECT_FALSE(MoveFile(dir.System("b.TXT").c_str(), dir.System("c.txt").c_str()));
+  EXPECT_EQ(dir.Read("b.txt"), "B");
 
-  EXPECT_TRUE(MoveFile(dir.System("A.TXT").c_str(), dir.System("c.txt").c_str()));
+  EXPECT_TRUE(MoveFile(dir.System("B.TXT").c_str(), dir.System("c.txt").c_str()));
+  EXPECT_FALSE(dir.Exists("B.TXT"));
   EXPECT_FALSE(dir.Exists("a.txt"));
   EXPECT_EQ(dir.Read("c.txt"), "A");
 }

@@ -30,7 +30,10 @@ TEST_F(RecycleBinTest, RecyclesIntoTheBinUnderFreeNames) {
   dir.Write("temp/a.png", "1");
   dir.Write("other/temp/a.png", "2");
   dir.Write("x.txt", "3");
-  EXPECT_TRUE(ShellDeletePaths(List({dir.System("TEMP")}).c_str(), false));
+  // A name without wildcards deletes the entry of that very name only.
+  EXPECT_FALSE(ShellDeletePaths(List({dir.System("TEMP")}).c_str(), false));
+  EXPECT_TRUE(dir.Exists("temp/a.png"));
+  EXPECT_TRUE(ShellDeletePaths(List({dir.System("temp")}).c_str(), false));
   EXPECT_FALSE(dir.Exists("temp"));
   EXPECT_EQ(bin.Read("Trash/temp/a.png"), "1");
   EXPECT_TRUE(ShellDeletePaths(List({dir.System("other\\temp"), dir.System("x.txt")}).c_str(), false));

@@ -12,9 +12,11 @@
 
 #include "platform/win/CodePage.h"
 #include "platform/win/FileIo.h"
+#include "platform/win/MoveFile.h"
 #include "platform/win/Paths.h"
 #include "platform/win/Resources.h"
 #include "platform/win/StopRequest.h"
+#include "platform/win/Win32File.h"
 
 namespace fs = std::filesystem;
 
@@ -219,17 +221,81 @@ TEST_F(TempDir, AWholeReadStopsAtTheLimitTheSizeAndAStop) {
   }
 }
 
-TEST_F(TempDir, InPlaceWriteTruncatesAnOlderLongerFileAndFindsItWithoutCase) {
+TEST_F(TempDir, InPlaceWriteTruncatesAnOlderLongerFileAndLeavesOneOfAnotherCase) {
   ASSERT_TRUE(WriteFileReplacing((dir / "PAGE1.XML").string(), "a longer old page", 17));
-  // Written through another letter case: the existing file is rewritten whole.
+  ASSERT_TRUE(WriteFileInPlace((dir / "PAGE1.XML").string(), "older", 5));
+  // Another letter case is another file: it is made beside the first.
   ASSERT_TRUE(WriteFileInPlace((dir / "page1.xml").string(), "new", 3));
   std::string text;
   ASSERT_TRUE(ReadWholeFile((dir / "PAGE1.XML").string(), text));
+  EXPECT_EQ(text, "older");
+  ASSERT_TRUE(ReadWholeFile((dir / "page1.xml").string(), text));
   EXPECT_EQ(text, "new");
   int count = 0;
   for (auto& e : fs::directory_iterator(dir)) (void)e, ++count;
-  EXPECT_EQ(count, 1);
+  EXPECT_EQ(count, 2);
   EXPECT_FALSE(WriteFileInPlace((dir / "missing" / "x.xml").string(), "a", 1));
+}
+
+// A user's file of another letter case beside the program's own: each writer
+// makes, replaces, renames or deletes the file of its very name only, and the
+// user's keeps its bytes; a read takes the user's only while the own one is
+// missing, and of two variants always the first in byte order.
+TEST_F(TempDir, WritersTouchOnlyTheFileOfTheirVeryName) {
+  const std::string own = dir.string() + "\\sub\\Demo.xml";
+  const struct {
+    const char* writer;
+    bool (*write)(const std::string& path);
+    const char* left;  // what "Demo.xml" holds after it; nullptr: no such file
+  } rows[] = {
+      {"WriteFileReplacing", [](const std::string& p) { return WriteFileReplacing(p, "ours", 4); }, "ours"},
+      {"WriteFileInPlace", [](const std::string& p) { return WriteFileInPlace(p, "ours", 4); }, "ours"},
+      {"WriteDerivedFile",
+       [](const std::string& p) {
+         WrittenFileTimes times;
+         return WriteDerivedFile(p, "ours", 4, times);
+       },
+       "ours"},
+      {"AppendToFile", [](const std::string& p) { return AppendToFile(p, "ours", 4); }, "ours"},
+      {"MoveFile onto it", [](const std::string& p) { return MoveFileA((p + ".new").c_str(), p.c_str()) != FALSE; },
+       "staged"},
+      {"MoveFile from it", [](const std::string& p) { return MoveFileA(p.c_str(), (p + ".was").c_str()) == FALSE; },
+       nullptr},
+      {"RenameReplacing",
+       [](const std::string& p) { return RenameReplacing((p + ".new").c_str(), p.c_str()) != FALSE; }, "staged"},
+      {"DeleteFile", [](const std::string& p) { return DeleteFileA(p.c_str()) == FALSE; }, nullptr},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.writer);
+    fs::remove_all(dir / "SUB");
+    fs::create_directories(dir / "SUB");
+    std::ofstream(dir / "SUB" / "demo.xml") << "the user's";
+    std::ofstream(dir / "SUB" / "Demo.xml.new") << "staged";
+    EXPECT_EQ(ToNativeOwnPath(own), (dir / "SUB" / "Demo.xml").string());
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(own, text));  // the load of a project made where case does not count
+    EXPECT_EQ(text, "the user's");
+    EXPECT_EQ(OtherCaseTwin(own), (dir / "SUB" / "demo.xml").string());
+    EXPECT_TRUE(row.write(own));
+    EXPECT_EQ(ReadWholeFile((dir / "SUB" / "demo.xml").string(), text) ? text : "gone", "the user's");
+    EXPECT_EQ(fs::exists(dir / "SUB" / "Demo.xml"), row.left != nullptr);
+    if (row.left == nullptr) continue;
+    ASSERT_TRUE(ReadWholeFile(own, text));
+    EXPECT_EQ(text, row.left);
+    EXPECT_EQ(OtherCaseTwin(own), "");
+  }
+  // Two variants and no own file: a read takes the first in byte order,
+  // whichever was made first.
+  for (const bool upperFirst : {true, false}) {
+    fs::remove_all(dir / "pages");
+    fs::create_directories(dir / "pages");
+    for (const char* name : upperFirst ? std::vector{"Diag.xml", "dIAG.XML"} : std::vector{"dIAG.XML", "Diag.xml"})
+      std::ofstream(dir / "pages" / name) << name;
+    EXPECT_EQ(ToNativePath(dir.string() + "\\pages\\diag.xml"), (dir / "pages" / "Diag.xml").string());
+  }
+  // Under TOwnNames every look-up is of the very name.
+  const TOwnNames ownNames;
+  EXPECT_EQ(ToNativePath(own), (dir / "SUB" / "Demo.xml").string());
 }
 
 TEST_F(TempDir, AppendCreatesAndExtends) {

@@ -98,12 +98,15 @@ TEST_F(Win32FileTest, DispositionsAndTheirLastErrors) {
 
 TEST_F(Win32FileTest, FoldersCannotBeOpenedAsFiles) {
   ASSERT_TRUE(CreateDirectory(Path("Images").c_str(), nullptr));
-  for (DWORD access : {GENERIC_READ, GENERIC_WRITE}) {
-    EXPECT_EQ(Open(Path("images"), access, OPEN_EXISTING), INVALID_HANDLE_VALUE);
+  // A read finds the folder in any letter case, a write by its very name.
+  for (const auto& [name, access] : {std::pair{"images", GENERIC_READ}, std::pair{"Images", GENERIC_WRITE}}) {
+    EXPECT_EQ(Open(Path(name), access, OPEN_EXISTING), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
   }
-  EXPECT_EQ(Open(Path("IMAGES"), GENERIC_WRITE, CREATE_NEW), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(Open(Path("Images"), GENERIC_WRITE, CREATE_NEW), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), ERROR_FILE_EXISTS);
+  EXPECT_EQ(Open(Path("images"), GENERIC_WRITE, OPEN_EXISTING), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
 
 TEST_F(Win32FileTest, ReadWriteAndPositions) {
@@ -190,7 +193,10 @@ TEST_F(Win32FileTest, AttributesFoldersAndDeletion) {
   EXPECT_TRUE(RemoveDirectory(Path("sendroot\\www").c_str()));
   EXPECT_TRUE(RemoveDirectory(Path("sendroot").c_str()));
 
-  EXPECT_TRUE(DeleteFile(Path("FILE.txt").c_str()));
+  // A file of another letter case is not deleted in its place.
+  EXPECT_FALSE(DeleteFile(Path("FILE.txt").c_str()));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  EXPECT_TRUE(DeleteFile(Path("File.TXT").c_str()));
   EXPECT_FALSE(fs::exists(dir_ / "File.TXT"));
   EXPECT_FALSE(DeleteFile(Path("FILE.txt").c_str()));
   EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);

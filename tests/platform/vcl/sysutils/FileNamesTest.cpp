@@ -98,7 +98,9 @@ TEST_F(FilesTest, FoldersAreCreatedAndRemovedOneByOne) {
   EXPECT_TRUE(DirectoryExists(Sys("A\\B\\C")));
   std::ofstream(root / "Images" / "logo.png") << "p";
   EXPECT_FALSE(RemoveDir(Sys("images")));  // not empty
-  EXPECT_TRUE(DeleteFile(Sys("IMAGES\\LOGO.PNG")));
+  // The folder resolves in any letter case; the file is the one of its very name.
+  EXPECT_FALSE(DeleteFile(Sys("IMAGES\\LOGO.PNG")));
+  EXPECT_TRUE(DeleteFile(Sys("IMAGES\\logo.png")));
   EXPECT_FALSE(DeleteFile(Sys("images\\logo.png")));  // gone
   EXPECT_TRUE(RemoveDir(Sys("images")));
   EXPECT_FALSE(DirectoryExists(Sys("Images")));
@@ -108,9 +110,14 @@ TEST_F(FilesTest, FoldersAreCreatedAndRemovedOneByOne) {
 
 TEST_F(FilesTest, RenameRefusesToReplace) {
   std::ofstream(root / "other.txt") << "o";
-  EXPECT_FALSE(RenameFile(Sys("data.txt"), Sys("OTHER.TXT")));
-  EXPECT_TRUE(FileExists(Sys("data.txt")));
-  EXPECT_TRUE(RenameFile(Sys("data.txt"), Sys("moved.txt")));
+  EXPECT_FALSE(RenameFile(Sys("Data.TXT"), Sys("other.txt")));
+  EXPECT_TRUE(FileExists(Sys("Data.TXT")));
+  // Names of another letter case are other files: neither moved as the source
+  // nor taken for the target.
+  EXPECT_FALSE(RenameFile(Sys("data.txt"), Sys("moved.txt")));
+  EXPECT_TRUE(RenameFile(Sys("Data.TXT"), Sys("OTHER.TXT")));
+  EXPECT_TRUE(std::filesystem::exists(root / "other.txt"));
+  EXPECT_TRUE(RenameFile(Sys("OTHER.TXT"), Sys("moved.txt")));
   EXPECT_FALSE(FileExists(Sys("data.txt")));
   EXPECT_TRUE(FileExists(Sys("moved.txt")));
   EXPECT_FALSE(RenameFile(Sys("missing.txt"), Sys("x.txt")));

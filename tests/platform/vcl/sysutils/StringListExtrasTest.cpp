@@ -228,8 +228,13 @@ TEST_F(StringListFileTest, SavedWithCrLfAndReadBack) {
   // Saving again replaces the whole file.
   list.Clear();
   list.Add("x");
+  list.SaveToFile(dir.string() + "\\MAC.TXT");
+  EXPECT_EQ(Read("MAC.TXT"), "x\r\n");
+  // A file is saved under its very name: one of another letter case is another.
+  list.Add("y");
   list.SaveToFile(dir.string() + "\\mac.txt");
   EXPECT_EQ(Read("MAC.TXT"), "x\r\n");
+  EXPECT_EQ(Read("mac.txt"), "x\r\ny\r\n");
 }
 
 TEST_F(StringListFileTest, FailuresRaiseAndLeaveThingsAlone) {
