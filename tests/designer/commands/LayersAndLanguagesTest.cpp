@@ -3,10 +3,10 @@
 // of page languages, the editor language switch and the texts export's file
 // question.
 
-#include <fstream>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
