@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "base/ScopeExit.h"
+#include "core/FileHelpers.h"
 #include "core/LanguageList.h"
 #include "core/UiText.h"
 #include "core/XmlNode.h"
@@ -93,7 +94,9 @@ int TFormDesign1::GetLanguageListIndex(int slot) const {
 
 bool TFormDesign1::SaveTextsFileConfirmed(TCustomForm* owner, const std::string& fileName, std::string& listText,
                                           TMemoryStream& stream) {
-  if (FileExists(fileName)) {
+  // The file of its very name: a user's whose name differs in letter case
+  // only is another file, which the save leaves as it is.
+  if (OwnPathExists(fileName) && !DirectoryExists(fileName)) {
     const std::string question = Format(GetUiText(kFileExistsTextId), ShownPath(fileName));
     const std::string caption = owner != nullptr ? owner->Caption() : std::string();
     if (MessageBox(owner != nullptr ? owner->Handle() : nullptr, question.c_str(), caption.c_str(),

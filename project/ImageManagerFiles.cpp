@@ -313,8 +313,14 @@ void TFormImageManager::Button1Click(TObject*) {
   // The chosen entry is kept by its element, not by its name: a rename that
   // cannot be done gives it its old name back.
   TmyXmlNode* selected = lvImages->Selected() == nullptr ? nullptr : NodeOf(lvImages->ItemIndex());
+  // Only what this dialog moved into the trash goes: anything else there
+  // stays, a user's folder "TRASH" taken for it in another letter case too.
   const std::string trash = TrashFolder();
-  if (!trash.empty()) DeleteDirTree(trash);
+  if (!trash.empty()) {
+    for (const std::string& name : trashed_) DeleteFile(trash + name);
+    trashed_.clear();
+    if (madeTrash_) RemoveDir(trash);
+  }
   ApplyRenames();
   chosen_ = nullptr;
   if (images_ != nullptr) {

@@ -261,7 +261,7 @@ void SetFolderLockWaitNotice(TFolderLockWaitNotice notice) {
   gNotice = std::move(notice);
 }
 
-TFolderLock::TFolderLock(std::string lockFile) : lockFile_(std::move(lockFile)), native_(ToNativePath(lockFile_)) {
+TFolderLock::TFolderLock(std::string lockFile) : lockFile_(std::move(lockFile)), native_(ToNativeOwnPath(lockFile_)) {
   if (JoinHeldLock(native_)) {
     state_ = TState::kHeld;
     return;

@@ -47,7 +47,9 @@ class TFolderLock {
   // holds it (or an earlier run waits for it), for the wait that
   // SetFolderLockWaitForTests set (by default two minutes, or the whole
   // seconds of the environment's TARNWELL_LOCK_WAIT, 0 to 3600:
-  // ReadFolderLockWaitSetting).
+  // ReadFolderLockWaitSetting). The lock file is the one of its very name
+  // (ToNativeOwnPath): a user's file whose name differs in letter case only
+  // is neither locked nor deleted.
   explicit TFolderLock(std::string lockFile);
   ~TFolderLock();
   TFolderLock(const TFolderLock&) = delete;

@@ -323,11 +323,11 @@ TEST_F(SpecialFile, AFileOfAnotherLetterCaseIsLeftByteForByte) {
     const char* planted;  // "/" at the end: a folder with a file in it
     bool ownGone;         // the project file is the planted one, under its name
     bool split;           // the project in the split layout, "web.xml" its file
-  } kTwins[] = {{"demo.txt", false, false}, {"demo.xml", false, false},     {"DEMO.XML", false, false},
-                {"Demo.XML", false, false}, {"demo.xml.bak", false, false}, {"tarnwellconst.st", false, false},
-                {"PAGES/", false, false},   {"Pages.bak/", false, false},   {"demo.xml", true, false},
-                {"WEB.XML", false, false},  {"WEB.XML", false, true},       {"PAGES/", false, true},
-                {"Pages.bak/", false, true}};
+  } kTwins[] = {{"demo.txt", false, false},  {"demo.xml", false, false},       {"DEMO.XML", false, false},
+                {"Demo.XML", false, false},  {"demo.xml.bak", false, false},   {"tarnwellconst.st", false, false},
+                {"PAGES/", false, false},    {"Pages.bak/", false, false},     {"demo.xml", true, false},
+                {"WEB.XML", false, false},   {"WEB.XML", false, true},         {"PAGES/", false, true},
+                {"Pages.bak/", false, true}, {".~TARNWELL~LOCK", false, false}};
   for (const auto& twin : kTwins) {
     SCOPED_TRACE(std::string(twin.planted) + (twin.ownGone ? " in the project file's place" : "") +
                  (twin.split ? ", split layout" : ""));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -283,10 +284,15 @@ TEST_F(LayersAndLanguages, SwitchingTheEditorLanguageFollowsTheCaptions) {
 TEST_F(LayersAndLanguages, AnExportedTextsFileIsOverwrittenOnlyWhenConfirmed) {
   TFormDesign1& d = Open(OnePageProject(kTwoObjects));
   const std::string file = (folder.Path() / "texts.txt").string();
+  // A user's file whose name differs in letter case only is another file:
+  // no question, and it stays as it is.
+  const std::string users = (folder.Path() / "TEXTS.TXT").string();
+  std::ofstream(users, std::ios::binary) << "mine";
   TMemoryStream stream;
   stream.WriteBuffer("new", 3);
   std::string list = "Files:";
   EXPECT_TRUE(d.SaveTextsFileConfirmed(&d, file, list, stream));
+  EXPECT_TRUE(Driver::MessageBoxes().empty());
   EXPECT_EQ(list, "Files:\r\n" + file);
   EXPECT_EQ(windowtest::ReadBytes(file), "new");
 
@@ -304,6 +310,7 @@ TEST_F(LayersAndLanguages, AnExportedTextsFileIsOverwrittenOnlyWhenConfirmed) {
   ASSERT_FALSE(boxes.empty());
   EXPECT_EQ(boxes.back().text, "File '" + file + "' already exists. Do you want to overwrite it?");
   EXPECT_EQ(boxes.back().caption, d.Caption());
+  EXPECT_EQ(windowtest::ReadBytes(users), "mine");
 }
 
 }  // namespace

@@ -462,17 +462,22 @@ TEST_F(ImageManager, RemovedFilesWaitInTheTrashUntilTheDialogEnds) {
     End end;
     bool fileBack;
     bool listed;
-  } cases[] = {
-      {End::Ok, false, false}, {End::Cancel, true, true}, {End::CloseButton, true, true}, {End::Freed, true, true}};
+    const char* trash;  // the trash folder; not "Trash": a user's, with a note in it
+  } cases[] = {{End::Ok, false, false, "TRASH"},        {End::Cancel, true, true, "TRASH"},
+               {End::Ok, false, false, "Trash"},        {End::Cancel, true, true, "Trash"},
+               {End::CloseButton, true, true, "Trash"}, {End::Freed, true, true, "Trash"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.end));
+    SCOPED_TRACE(c.trash);
+    const std::string trash = c.trash, note = ImageFile(trash + "/NOTE.TXT");
+    if (trash != "Trash") folder.Write(note, "the user's");
     OpenWith({"A.PNG", "B.PNG"});
     TFormImageManager& form = Manager();
     Select(form, "A.PNG");
     form.btnRemoveClick(nullptr);
     EXPECT_EQ(Listed(form), (std::vector<std::string>{"B.PNG B PNG"}));
     EXPECT_FALSE(Exists(ImageFile("A.PNG")));
-    EXPECT_TRUE(Exists(ImageFile("Trash/A.PNG")));
+    EXPECT_TRUE(Exists(ImageFile(trash + "/A.PNG")));
     switch (c.end) {
       case End::Ok: form.Button1Click(form.Button1); break;
       case End::Cancel: form.Button2Click(form.Button2); break;
@@ -487,7 +492,9 @@ TEST_F(ImageManager, RemovedFilesWaitInTheTrashUntilTheDialogEnds) {
     }
     dialog.reset();
     EXPECT_EQ(Exists(ImageFile("A.PNG")), c.fileBack);
-    EXPECT_FALSE(Exists(ImageFile("Trash/A.PNG")));
+    EXPECT_FALSE(Exists(ImageFile(trash + "/A.PNG")));
+    EXPECT_EQ(Exists(note), trash != "Trash");
+    std::filesystem::remove_all(folder.Native(ImageFile(trash)));
     EXPECT_EQ(designer->FindImageNode("A.PNG") != nullptr, c.listed);
     Driver::Reset();
   }
