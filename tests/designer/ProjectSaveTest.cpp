@@ -335,7 +335,9 @@ TEST_F(ProjectSave, AnEntryOfAnotherCaseBesideAPageFileStaysTheUsers) {
     }
     EXPECT_EQ(rowHost.Get(std::string("pages.bak/") + row.planted), "<the user's />");
     // The variant the load read went to the backup with the first save.
-    if (std::string(row.renamed) != "Diag.xml") EXPECT_FALSE(rowHost.Has("pages/Diag.xml"));
+    if (std::string(row.renamed) != "Diag.xml") {
+      EXPECT_FALSE(rowHost.Has("pages/Diag.xml"));
+    }
     TRecordingUi reloadUi;
     TProjectDocument reloaded(reloadUi);
     reloaded.LoadProject(rowHost.Location(), kRasterX, kRasterY);

@@ -364,7 +364,9 @@ TEST_F(SpecialFile, AFileOfAnotherLetterCaseIsLeftByteForByte) {
     EXPECT_EQ(testsupport::ChangedFiles(planted, held()), std::vector<std::string>{});
     // The save is whole: the project file with the saves' groups, nothing staged left.
     EXPECT_NE(testsupport::ReadFileText(own).find("<group"), std::string::npos);
-    if (twin.split) EXPECT_TRUE(fs::is_regular_file(web / "pages/DIAG.XML"));
+    if (twin.split) {
+      EXPECT_TRUE(fs::is_regular_file(web / "pages/DIAG.XML"));
+    }
     for (const auto& entry : fs::directory_iterator(web))
       EXPECT_EQ(entry.path().filename().string().find(".~tarnwell~save-"), std::string::npos) << entry.path();
     const std::string told =

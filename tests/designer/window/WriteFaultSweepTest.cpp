@@ -255,10 +255,11 @@ TEST_P(SaveFaultTable, EveryFileStepFailingOrKilledLeavesTheOldOrTheNewProject) 
     // temporary file is flushed by its writer) is flushed first.
     for (auto op = ops.begin(); op < journalAt; ++op)
       if (op->kind == TFileOp::kCreate && op->path.find("~tarnwell~save-") != std::string::npos &&
-          !op->path.ends_with("save-live") && !IsOwnTemporaryFileName(fs::path(op->path).filename().string()))
+          !op->path.ends_with("save-live") && !IsOwnTemporaryFileName(fs::path(op->path).filename().string())) {
         EXPECT_TRUE(std::any_of(op, journalAt, [&](auto& f) {
           return f.kind == TFileOp::kFlush && f.path == op->path;
         })) << DescribeFileOp(*op);
+      }
     const auto hasUndo = [&](std::uint64_t n) {
       return ops.begin() + static_cast<std::ptrdiff_t>(n) > journalAt + 1 && ops[n - 1].kind == TFileOp::kRename;
     };
