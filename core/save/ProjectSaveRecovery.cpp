@@ -292,9 +292,6 @@ std::optional<TStop> RecoverUnjournaled(const TNames& n) {
 // files are as a stop of it leaves them; the caller holds the folder's lock.
 std::optional<TStop> Recover(const TNames& n) {
   if (!PathExists(n.journal)) return RecoverUnjournaled(n);
-  // With the journal, a folder on its way out is the older page set that the
-  // commit's end deletes.
-  if (!RemoveTree(n.gone)) return TStop{n.gone, TStop::TKind::kCannotDelete};
   // A journal that this user may not read (another's, made under a private
   // umask) is no journal of a stranger: it is told as unreadable.
   if (const std::optional<TPathFault> fault = ReadFaultOf(n.journal))
@@ -302,6 +299,11 @@ std::optional<TStop> Recover(const TNames& n) {
                  std::generic_category().message(fault->error != 0 ? fault->error : EIO)};
   const std::optional<TSaveJournal> journal = ReadJournal(n);
   if (!journal) return TStop{n.journal, TStop::TKind::kNotStaged};
+  // With a whole journal of this program, a folder on its way out is the
+  // older page set that the commit's end deletes; beside a file that is no
+  // journal of ours (a user's, a damaged one) it is nobody's proven leftover
+  // and stays.
+  if (!RemoveTree(n.gone)) return TStop{n.gone, TStop::TKind::kCannotDelete};
   // A journal with nothing staged or moved aside beside it holds no state.
   const bool left = std::any_of(std::begin(kLeftNames), std::end(kLeftNames),
                                 [&](std::string TNames::*name) { return PathExists(n.*name); });

@@ -419,6 +419,7 @@ struct TPlantedRow {
   bool forged = false;             // else the project file, of the same size and CRC-32 but not the same bytes
   const char* told = nullptr;      // what the save and the compile, both refused, say
   const char* userFile = nullptr;  // a file of the user's among the page files, laid first
+  const char* goneFile = nullptr;  // a file of the user's in a folder at the name a deleted folder takes, kept
 };
 constexpr TPlantedRow kPlantedRows[] = {
     {false, "pages.old/MYDRAFT.XML", "<draft />", true},
@@ -444,6 +445,9 @@ constexpr TPlantedRow kPlantedRows[] = {
     {true, "web.xml.~tarnwell~save-gone", nullptr, false, "pages"},
     {false, "Demo.xml.~tarnwell~save-gone/notes.txt", "my notes", true, nullptr, false,
      "Demo.xml.~tarnwell~save-gone/ is there"},
+    // Beside a file that is no journal of ours, no folder there is a save's leftover.
+    {false, "Demo.xml.~tarnwell~save-journal", "my notes", true, nullptr, false,
+     "save-journal does not hold what the interrupted save staged", nullptr, "Demo.xml.~tarnwell~save-gone/notes.txt"},
 };
 
 TEST_F(WriteFaultSweep, NamesNoSaveOfOursStagedAreLeftAlone) {
@@ -452,6 +456,10 @@ TEST_F(WriteFaultSweep, NamesNoSaveOfOursStagedAreLeftAlone) {
     row.split ? PutSplitDemo() : PutDemo();
     ClearMessageBoxLog();
     if (row.userFile != nullptr) std::ofstream(folder.Path() / "Tarnwell/pages" / row.userFile) << "my notes";
+    if (row.goneFile != nullptr) {
+      fs::create_directories((folder.Path() / "Tarnwell" / row.goneFile).parent_path());
+      folder.Write(std::string("Tarnwell/") + row.goneFile, "my notes");
+    }
     const fs::path planted = folder.Path() / "Tarnwell" / row.path;
     fs::create_directories(planted.parent_path());
     const std::string project = ReadBytes(folder.Path() / "Tarnwell" / (row.split ? "web.xml" : "Demo.xml"));
@@ -476,6 +484,7 @@ TEST_F(WriteFaultSweep, NamesNoSaveOfOursStagedAreLeftAlone) {
     EXPECT_TRUE(row.told == nullptr || Told().find(row.told) != std::string::npos) << Told();
     designer.reset();
     EXPECT_EQ(fs::exists(planted) && ReadBytes(planted) == content, row.kept);
+    EXPECT_TRUE(row.goneFile == nullptr || ReadBytes(folder.Path() / "Tarnwell" / row.goneFile) == "my notes");
     EXPECT_EQ(MessageBoxLog().empty(), row.told == nullptr) << Told();
   }
 }
