@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "base/Crc.h"
 #include "core/HostEnvironment.h"
 #include "core/UiText.h"
+#include "hostapi/CommLoop.h"
 #include "platform/vcl/FindFile.h"
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/FileCopy.h"
@@ -43,6 +45,8 @@ constexpr int kPlcYearBase = 1900;
 constexpr int kCannotCopyText = 7077;
 // "it is not a file"
 constexpr int kNotAFileText = 7603;
+// "it is larger than the %s bytes of a file that the PLC takes"
+constexpr int kLargerThanPlcTakesText = 7773;
 // "it is larger than %s MiB, more than such a file can be"
 constexpr int kTooLargeText = 7771;
 // "%s: the folder "%s" did not take the copy"
@@ -108,6 +112,14 @@ TCopyEnd CopyWithTimes(const std::string& source, const std::string& destination
     creation = EvenSeconds(creation);
     lastWrite = EvenSeconds(lastWrite);
   }
+  // A compile's copy makes the web tree sent to the PLC: a source larger than
+  // a file the PLC takes is refused before anything is written (EFBIG).
+  struct stat st {};
+  if (stop == TCopyStop::kEndsAtStop && ::fstat(FileHandleDescriptor(in.Get()), &st) == 0 &&
+      static_cast<std::uint64_t>(st.st_size) > PLC_MAX_FILE_SIZE) {
+    SetLastErrorFromErrno(EFBIG);
+    return TCopyEnd::kSourceFailed;
+  }
   std::string temp;
   HandleGuard out(CreateTempBeside(destination, temp));
   if (!out.Valid()) return TCopyEnd::kDestinationFailed;
@@ -141,6 +153,8 @@ void ReportCopyFailure(const std::string& source, const std::string& destination
   // the system's "Invalid argument".
   std::string reason =
       side == TCopyEnd::kSourceFailed && LastErrorErrno() == EINVAL ? GetUiText(kNotAFileText) : LastErrorReason();
+  if (side == TCopyEnd::kSourceFailed && LastErrorErrno() == EFBIG)
+    reason = Format(GetUiText(kLargerThanPlcTakesText), std::to_string(PLC_MAX_FILE_SIZE));
   if (side == TCopyEnd::kDestinationFailed) {
     const std::string folder = ExcludeTrailingBackslash(ExtractFilePath(destination));
     reason = Format(GetUiText(kFolderRefusedText), reason, ShownPath(SpeltAsOnDisk(folder)));

@@ -37,7 +37,10 @@ bool OwnPathExists(const std::string& path);
 // the source was read and the destination's folder did not take the file, the
 // parentheses name that folder too (UI text 7521). A source that is no file
 // (a pipe, a socket, a device) is never opened, waited for or read: the copy
-// fails at once, its reason "it is not a file" (UI text 7603).
+// fails at once, its reason "it is not a file" (UI text 7603). A compile's
+// copy (TCopyStop::kEndsAtStop) of a source larger than a file the PLC takes
+// (PLC_MAX_FILE_SIZE, CommLoop.h) fails before anything is written, its reason
+// that limit (UI text 7773).
 int CopyFileKeepTime(const std::string& source, const std::string& destination, bool copyAlways, TCopyStop stop);
 // The copy that always replaces: true when it succeeded.
 bool CopyFileKeepTime(const std::string& source, const std::string& destination, TCopyStop stop);

@@ -22,21 +22,27 @@ constexpr std::size_t kLargestCopyPiece = std::size_t{4} << 20;
 }  // namespace
 
 TCopyEnd CopyFileBytes(int in, int out, TCopyStop stop) {
-  // As large as the file (and one byte to see its end), up to a piece.
+  // At most the size the file had at the open, as the whole reads (FileIo.h):
+  // a file that grows meanwhile, or one of /proc that tells no size, copies no
+  // more than that. One byte more is asked at the end to see it: a source that
+  // refuses that read (a kernel file that takes no such read) fails as ever.
   struct stat st {};
-  const std::uint64_t size = ::fstat(in, &st) == 0 && st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
-  const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(size + 1, kLargestCopyPiece));
+  std::uint64_t left = ::fstat(in, &st) == 0 && st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+  const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(left + 1, kLargestCopyPiece));
   const auto piece = std::make_unique_for_overwrite<char[]>(length);
   for (;;) {
     if (stop == TCopyStop::kEndsAtStop && StopRequestSignal() != 0) {
       errno = EINTR;
       return TCopyEnd::kStopped;
     }
-    const ssize_t got = ::read(in, piece.get(), length);
+    const ssize_t got = ::read(in, piece.get(), static_cast<std::size_t>(std::min<std::uint64_t>(left + 1, length)));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return TCopyEnd::kSourceFailed;
     if (got == 0) return TCopyEnd::kDone;
-    if (!WriteAllToFd(out, piece.get(), static_cast<std::size_t>(got))) return TCopyEnd::kDestinationFailed;
+    const std::size_t taken = static_cast<std::size_t>(std::min<std::uint64_t>(left, static_cast<std::uint64_t>(got)));
+    if (taken > 0 && !WriteAllToFd(out, piece.get(), taken)) return TCopyEnd::kDestinationFailed;
+    left -= taken;
+    if (taken < static_cast<std::size_t>(got)) return TCopyEnd::kDone;
   }
 }
 

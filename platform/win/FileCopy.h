@@ -16,7 +16,9 @@ enum class TCopyStop {
   // close as always.
   kFinishes,
   // A stop ends the copy before its next piece: the long copies of a compile
-  // or a build, which tell the stop as their run's.
+  // or a build, which tell the stop as their run's. These copies make the web
+  // tree sent to the PLC: CopyFileKeepTime (FileHelpers.h) refuses a source
+  // larger than a file the PLC takes.
   kEndsAtStop,
 };
 
@@ -28,8 +30,10 @@ enum class TCopyEnd {
   kStopped,            // a stop ended it (TCopyStop::kEndsAtStop only); errno EINTR
 };
 
-// Copies what the open descriptor `in` holds, from its position to its end,
-// to the open descriptor `out` at its position, in pieces of up to 4 MiB (no
+// Copies what the open descriptor `in` holds, from its position to its end
+// but no more than the size it had when the copy began (a file that grows
+// meanwhile, or one of /proc, is not read on), to the open descriptor `out`
+// at its position, in pieces of up to 4 MiB (no
 // larger than the file). Each piece is written whole (WriteAllToFd, FdWrite.h:
 // the write faults and the disk's room of WriteFault.h hold for it); a read or
 // a write that a signal interrupted goes on. With TCopyStop::kEndsAtStop a

@@ -55,6 +55,7 @@ struct SpecialFileRow {
   bool split = false;          // the project saved in the split layout first
   bool library = false;        // the registry names the place as the plug-in's library
   bool anyEntry = false;       // also a socket, a folder and a file too large
+  const char* copy = nullptr;  // the build's copy of the place: absent or empty, never its bytes
 };
 
 // What is planted: a pipe, a device, a socket, a folder or a file one byte
@@ -64,6 +65,7 @@ enum class Planted { kPipe, kDevice, kSocket, kFolder, kTooLarge };
 constexpr std::uint64_t kHuge = std::uint64_t{5} << 30;
 constexpr std::uint64_t kOverThePlc = std::uint64_t{5} << 20;
 #define TOO_LARGE "it is larger than 64 MiB, more than such a file can be"
+#define OVER_THE_PLC "it is larger than the 4194304 bytes of a file that the PLC takes"
 
 const SpecialFileRow kRows[] = {
     {"demo/Tarnwell/Import/HELD.TXT", "build @", 1,
@@ -104,10 +106,14 @@ const SpecialFileRow kRows[] = {
     {"demo/SendRoot/WWW/IMAGES/pump_on.png", "serve @ --port 0", 0,
      "halvex serve: IMAGES/pump_on.png is not served: it is larger than the PLC takes (4 MiB a file, it holds 5 MiB)\n",
      true, nullptr, false, true, kOverThePlc},
-    {"demo/Tarnwell/Import/BIG.BIN", "build @", 0,
-     "[@/demo/SendRoot/WWW/BIG.BIN] [Tarnwell] - Warning: the file holds 5242880 bytes, more than the 4194304 bytes a "
-     "file that the PLC takes",
-     false, nullptr, false, false, kOverThePlc},
+    {"demo/Tarnwell/Import/BIG.BIN", "build @", 1,
+     "[@/demo/Tarnwell/Import/BIG.BIN] [Tarnwell] - Cannot copy :\xc2\xa0(" OVER_THE_PLC ")\n", false, nullptr, false,
+     false, kOverThePlc, nullptr, false, false, false, "demo/SendRoot/WWW/BIG.BIN"},
+    {"demo/Tarnwell/Images/logo.bmp", "build @", 1,
+     "[@/demo/Tarnwell/Images/logo.bmp] [Tarnwell] - Cannot copy :\xc2\xa0(" OVER_THE_PLC ")\n", false, nullptr,
+     false, false, kHuge, nullptr, false, false, false, "demo/SendRoot/WWW/IMAGES/logo.bmp"},
+    {"demo/Tarnwell/Images/logo.bmp", "build @", 0, "", false, nullptr, false, false, 0, "/proc/self/status", false,
+     false, false, "demo/SendRoot/WWW/IMAGES/logo.bmp"},
     {"demo/SendRoot/PSW.TXT", "serve @ --port 0", 1,
      "halvex serve: the password file @/demo/SendRoot/PSW.TXT cannot be read (", true, nullptr, false, true, 0, nullptr,
      false, false, true},
@@ -305,6 +311,10 @@ TEST_F(SpecialFile, APipeOrADeviceIsRefusedNamedAndLeftAsItWas) {
       EXPECT_NE(out.find(Replaced(row.said, folder.string())), std::string::npos) << out;
       EXPECT_EQ(out.find("bad_alloc"), std::string::npos) << out;
       EXPECT_EQ(FactsOf(special), planted) << "the special file was replaced or its times changed";
+      if (row.copy != nullptr) {
+        const fs::path copy = folder / row.copy;
+        EXPECT_EQ(fs::exists(copy) ? fs::file_size(copy) : 0, 0u) << "the build copied the file's bytes";
+      }
       EXPECT_EQ(testsupport::ChangedFiles(beside, testsupport::ReadFileTree(special.parent_path(), special)),
                 std::vector<std::string>{});
     }
