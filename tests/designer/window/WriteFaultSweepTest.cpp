@@ -498,10 +498,16 @@ struct TChangedStagedRow {
   const char* content;  // what it holds then; null: other bytes of the same size and CRC-32
   const char* told;     // what the opening and the save say of it
   bool journalKept;
+  const char* forgedFrom = nullptr;  // the file whose bytes it forges; null: its own
+  const char* removed = nullptr;     // a staged file then gone, so that the opening drops the save
 };
 constexpr TChangedStagedRow kChangedStagedRows[] = {
     {"Demo.xml.~tarnwell~save-new", "<web />", "save-new does not hold what the interrupted save staged", true},
     {"Demo.xml.~tarnwell~save-bak", nullptr, "save-bak does not hold what the interrupted save staged", true},
+    // A file moved aside that shares only its size and checksum with the
+    // project file is no copy of it: the save dropped, it stays.
+    {"Demo.xml.~tarnwell~save-was", nullptr, "save-was holds the project as it was", false, "Demo.xml",
+     "Demo.xml.~tarnwell~save-new"},
 };
 
 TEST_F(WriteFaultSweep, AStagedFileThatChangedBlocksTheSaveAndIsTold) {
@@ -532,7 +538,10 @@ TEST_F(WriteFaultSweep, AStagedFileThatChangedBlocksTheSaveAndIsTold) {
     }
     designer.reset();
     const std::string content =
-        row.content != nullptr ? std::string(row.content) : SameCrcOtherBytes(ReadBytes(web / row.file));
+        row.content != nullptr
+            ? std::string(row.content)
+            : SameCrcOtherBytes(ReadBytes(web / (row.forgedFrom != nullptr ? row.forgedFrom : row.file)));
+    if (row.removed != nullptr) fs::remove(web / row.removed);
     folder.Write(std::string("Tarnwell/") + row.file, content);
     ClearMessageBoxLog();
     Open();
