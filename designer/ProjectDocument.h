@@ -261,6 +261,7 @@ class TProjectDocument {
   std::unique_ptr<TmyXmlNode> ReadTemplate();
   std::string ReportFallback(const TReadAttempt& file, const TReadAttempt& backup, TProjectSource source);
   void CheckForLostFile(const TProjectLocation& location, const std::string& fileName);
+  bool TellSplitFileUnderSaveName(const TProjectFileNames& names);
   void CheckForLostMainFile(const TProjectFileNames& names);
   // A `page` of the document has that file name.
   bool HoldsPage(const std::string& name) const;

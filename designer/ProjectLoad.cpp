@@ -15,6 +15,7 @@
 #include "core/UiText.h"
 #include "core/save/ProjectFileCommit.h"
 #include "core/save/ProjectLock.h"
+#include "core/save/ProjectSaveSteps.h"
 #include "designer/ProjectDocument.h"
 #include "generator/EarlierLogins.h"
 #include "platform/vcl/SysUtils.h"
@@ -57,6 +58,8 @@ constexpr int kPageMissingAtCloseTextId = 7718;  // ... and the project is not s
 constexpr int kSingleFileLoadedTextId = 7423;    // "%s" was loaded instead. A compile writes that file as a copy ...
 constexpr int kStartAnewTextId = 7500;       // The project file "%s" was lost, ... Save it now as the project file? ...
 constexpr int kImportedLevelsTextId = 7501;  // These pages of the import folder ask for a level, ...
+// The project file "%s" does not exist: it lies under the name of an interrupted save's file, "%s". ...
+constexpr int kUnderSaveNameTextId = 7774;
 constexpr int kUidRandomRange = 32768;
 constexpr const char* kBackupExtension = ".bak";
 
@@ -309,7 +312,8 @@ std::string TProjectDocument::ReportFallback(const TReadAttempt& file, const TRe
 // the fallback message told of a damaged backup already; a new host project,
 // with none of those records and no such output, starts empty without a word.
 void TProjectDocument::CheckForLostFile(const TProjectLocation& location, const std::string& fileName) {
-  if (PathExists(fileName) || location.hostProjectDir.empty() || location.hostProjectName.empty()) return;
+  if (PathExists(fileName) || TellSplitFileUnderSaveName(LoadFileNames(location))) return;
+  if (location.hostProjectDir.empty() || location.hostProjectName.empty()) return;
   const std::string records = location.hostProjectDir + "Tarnwell\\" + location.hostProjectName;
   std::string reason;
   if (PathExists(records + ".txt") || PathExists(records + "_var.xml")) {
@@ -334,6 +338,22 @@ void TProjectDocument::CheckForLostFile(const TProjectLocation& location, const 
     text += " " + Format(GetUiText(kImportedLevelsTextId), LevelPageList(pages));
   ui_.Trace("LoadProject - " + text);
   ui_.ShowMessage(text, GetUiText(kWarningCaptionId), TProjectDocumentUi::TIcon::Warning);
+}
+
+// A split project whose "web.xml" lies only under the name of an interrupted
+// save's file (the new file it staged, or the old one it moved aside) is not
+// lost: the single file is not the project, and no save is made in either
+// layout until the save's files are sorted out. The user is told where the
+// project lies, and the empty new project is no project to start anew.
+bool TProjectDocument::TellSplitFileUnderSaveName(const TProjectFileNames& names) {
+  if (!names.usable || CaseInsensitiveEqual(names.mainFile, names.baseFile) || PathExists(names.mainFile)) return false;
+  const projectsave::TNames saved = projectsave::NamesOf(names.folder, names.mainFile);
+  const std::string& lying = PathExists(saved.fileNew) ? saved.fileNew : saved.fileWas;
+  if (!PathExists(lying)) return false;
+  const std::string text = Format(GetUiText(kUnderSaveNameTextId), ShownPath(names.mainFile), ShownPath(lying));
+  ui_.Trace("LoadProject - " + text);
+  ui_.ShowMessage(text, GetUiText(kWarningCaptionId), TProjectDocumentUi::TIcon::Warning);
+  return true;
 }
 
 // A split project whose "web.xml" is gone (its page files or its backup are

@@ -64,6 +64,12 @@ struct TWords {
   const std::string* at = nullptr;
 };
 
+// The words for a path that this user cannot read, with the system's reason.
+std::string CannotRead(const TPathFault& fault) {
+  return Format(GetUiText(kCannotReadTextId), ShownPath(fault.path),
+                std::generic_category().message(fault.error != 0 ? fault.error : EIO));
+}
+
 // What the path holds, in the words of a message; a target that is missing
 // is named only when `missingTold`. Content that none of `words` names is
 // told as neither what the save wrote nor what it replaced where the journal
@@ -78,9 +84,7 @@ void AddFact(std::vector<std::string>& facts, const std::string& path, bool fold
     return;
   }
   if (!folder && DirectoryExists(path)) return facts.push_back(Named(kFolderInPlaceTextId, path));
-  if (const std::optional<TPathFault> fault = ReadFaultOf(path))
-    return facts.push_back(Format(GetUiText(kCannotReadTextId), ShownPath(fault->path),
-                                  std::generic_category().message(fault->error != 0 ? fault->error : EIO)));
+  if (const std::optional<TPathFault> fault = ReadFaultOf(path)) return facts.push_back(CannotRead(*fault));
   for (const TWords& word : words)
     if (word.content && word.content->listed && *word.content == held &&
         (word.at == nullptr || SameContent(path, *word.at)))
@@ -134,6 +138,8 @@ std::string DescribeUnjournaled(const TNames& n) {
   const auto told = [&](const TLeft& left, bool folder) {
     if (!PathExists(*left.path)) return;
     if (!folder && DirectoryExists(*left.path)) return facts.push_back(Named(kFolderInPlaceTextId, *left.path));
+    // Its name tells what a save makes there, not what this user cannot read.
+    if (const std::optional<TPathFault> fault = ReadFaultOf(*left.path)) return facts.push_back(CannotRead(*fault));
     if (left.path == &n.pagesNew && pagesLacking)
       return facts.push_back(Format(GetUiText(kPagesLackingTextId), ShownPath(n.pagesNew + "\\"), ShownPath(namer)));
     facts.push_back(Named(left.textId, folder ? *left.path + "\\" : *left.path));

@@ -803,10 +803,12 @@ int RunHostSession(const HalvexContext& context, const HostRunOptions& options, 
   const std::size_t boxesBeforeClose = Driver::MessageBoxes().size(), modalsBeforeClose = Driver::ModalLog().size();
   // What the plug-ins saved into the desktop (their windows' places) not
   // kept fails the run, as a save at the close that failed does.
+  bool closeFailed = false;
   if (const std::string why = RunClosing(host, desktopFile, desktopUnread, out); !why.empty()) {
     err << "halvex " << options.verb << ": the desktop " << desktopFile << " " << why
         << ": what the plug-ins saved into it is not kept for the next run\n";
     status = std::max(status, kExitFailure);
+    closeFailed = true;
   }
   status = std::max(status, UninstallAll(plugins, host, out));
   // What the plug-ins told or asked while the project closed: a save that
@@ -815,6 +817,7 @@ int RunHostSession(const HalvexContext& context, const HostRunOptions& options, 
   if (const std::string error = ErrorShownSince(boxesBeforeClose); !error.empty()) {
     err << "halvex " << options.verb << ": closing the project failed: " << ShownText(error) << "\n";
     status = std::max(status, kExitFailure);
+    closeFailed = true;
   }
 
   host.Loop().Stop();
@@ -831,10 +834,11 @@ int RunHostSession(const HalvexContext& context, const HostRunOptions& options, 
     return kExitSignalBase + stoppedWork;
   }
   // From here on, until the program ends, a signal is told at once and
-  // keeps the exit code; one that came before is told here.
-  const auto lateLine = [&options](int signal) {
-    return "halvex " + options.verb + ": " + SignalName(signal) +
-           " came after the run's work had ended: it stopped nothing, and the project closed as always\n";
+  // keeps the exit code; one that came before is told here. A close that
+  // failed is told above: then the project did not close as always.
+  const auto lateLine = [&options, closeFailed](int signal) {
+    return "halvex " + options.verb + ": " + SignalName(signal) + " came after the run's work had ended: it stopped " +
+           (closeFailed ? "nothing\n" : "nothing, and the project closed as always\n");
   };
   if (!stopSignals.WorkEnded(lateLine(SIGINT), lateLine(SIGTERM)) && StopRequestSignal() != 0)
     err << lateLine(StopRequestSignal());

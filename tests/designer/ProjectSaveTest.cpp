@@ -480,6 +480,10 @@ const TOtherUserRow kOtherUserRows[] = {
     {false, "Proj.xml Proj.xml.~tarnwell~save-new", 0600, false, TProjectSaveResult::Unreadable,
      "beside \"WEB/Proj.xml\" lie the files of a save that did not finish, without its journal",
      "Proj.xml.~tarnwell~save-new"},
+    // Of a stopped save's files, those this user cannot read are told as unreadable.
+    {false, "Proj.xml.bak Proj.xml.~tarnwell~save-new", 0600, false, TProjectSaveResult::WriteFailed,
+     "cannot read WEB/Proj.xml.~tarnwell~save-new (Permission denied); cannot read WEB/Proj.xml.bak (Permission",
+     "Proj.xml.~tarnwell~save-new"},
 };
 
 TEST_F(ProjectSave, AnotherUserSavesNothingItCannotReadOrDeleteAndSaysWhy) {

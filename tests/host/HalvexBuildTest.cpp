@@ -801,6 +801,7 @@ TEST_F(HalvexBuild, CtrlCStopsTheBuildWhichSaysSoAndTheNextBuildIsWhole) {
     const char* pauseAt = "HELD.TXT";  // the file the run pauses at; the import's: in the compile
     bool split = false;                // the project in the split layout (web.xml and its pages)
     const char* saved = nullptr;       // the project file the run changes and its close saves; none: none
+    bool closeFails = false;           // the project file is made immutable at the pause: the close's save fails
   } cases[] = {
       {"build", "", SIGINT, "\nbuild stopped by SIGINT: the web files are incomplete until a build runs to its end\n"},
       {"open", " --command Tarnwell --click btnSave1", SIGTERM, "\nhalvex open: stopped by SIGTERM\n"},
@@ -831,6 +832,13 @@ TEST_F(HalvexBuild, CtrlCStopsTheBuildWhichSaysSoAndTheNextBuildIsWhole) {
        .pauseAt = "save-bak",
        .split = true,
        .saved = "web.xml"},
+      // The close's save fails after the signal: the run fails, and is not told as closed as always.
+      {.verb = "open",
+       .options = " --command Tarnwell --click btnPageDown",
+       .signal = SIGTERM,
+       .said = "\nhalvex open: SIGTERM came after the run's work had ended: it stopped nothing\n",
+       .pauseAt = "save-bak",
+       .closeFails = true},
   };
   // The demo in the split layout, made once.
   const fs::path splitDemo = home_ + "/demo-stop-split";
@@ -843,6 +851,7 @@ TEST_F(HalvexBuild, CtrlCStopsTheBuildWhichSaysSoAndTheNextBuildIsWhole) {
     ASSERT_TRUE(fs::is_regular_file(splitDemo / "Tarnwell/pages/DIAG.XML")) << split.out;
   }
   for (const auto& c : cases) {
+    if (c.closeFails && geteuid() != 0) continue;  // only root marks a file immutable
     SCOPED_TRACE(std::string(c.verb) + c.options + (c.split ? " (split)" : "") + ", paused at " + c.pauseAt);
     const std::string row = c.verb + std::to_string(&c - cases);
     const fs::path copy = home_ + "/demo-stop-" + row;
@@ -890,6 +899,9 @@ TEST_F(HalvexBuild, CtrlCStopsTheBuildWhichSaysSoAndTheNextBuildIsWhole) {
     } else {
       reached = waitpid(pid, &status, WUNTRACED) == pid && WIFSTOPPED(status);
       ended = !reached;
+      if (c.closeFails) {
+        EXPECT_TRUE(testsupport::SetImmutable(copy / "Tarnwell/Demo.xml", true));
+      }
       kill(pid, c.signal);
       kill(pid, SIGCONT);
     }
@@ -898,6 +910,7 @@ TEST_F(HalvexBuild, CtrlCStopsTheBuildWhichSaysSoAndTheNextBuildIsWhole) {
       waitpid(pid, &status, 0);
       FAIL() << "halvex did not end within a minute of the signal\n" << ReadText(output);
     }
+    if (c.closeFails) testsupport::SetImmutable(copy / "Tarnwell/Demo.xml", false);
     const std::string out = ReadText(output);
     ASSERT_TRUE(reached) << "halvex never came to " << (c.waitFor != nullptr ? c.waitFor : "the held file") << "\n"
                          << out;
@@ -908,9 +921,10 @@ TEST_F(HalvexBuild, CtrlCStopsTheBuildWhichSaysSoAndTheNextBuildIsWhole) {
     // A signal at the close's save stops no work: the save runs to its end.
     const bool atClose = c.pauseAt != std::string("HELD.TXT");
     const bool midCompile = c.waitFor == nullptr && !atClose;
-    EXPECT_EQ(WEXITSTATUS(status), atClose ? 0 : 128 + c.signal) << out;
+    EXPECT_EQ(WEXITSTATUS(status), c.closeFails ? 1 : atClose ? 0 : 128 + c.signal) << out;
     EXPECT_NE(out.find(c.said), std::string::npos) << out;
-    EXPECT_EQ(out.find("closing the project failed"), std::string::npos) << out;
+    EXPECT_EQ(out.find("closing the project failed") != std::string::npos, c.closeFails) << out;
+    EXPECT_EQ(out.find("closed as always") != std::string::npos, atClose && !c.closeFails) << out;
     EXPECT_EQ(out.find("The compile was stopped before its end.") != std::string::npos, midCompile) << out;
     // The copy the signal found under way ended there.
     if (midCompile) {

@@ -498,10 +498,16 @@ struct TChangedStagedRow {
   const char* content;  // what it holds then; null: other bytes of the same size and CRC-32
   const char* told;     // what the opening and the save say of it
   bool journalKept;
+  const char* forgedFrom = nullptr;  // the file whose bytes it forges; null: its own
+  const char* removed = nullptr;     // a staged file then gone, so that the opening drops the save
 };
 constexpr TChangedStagedRow kChangedStagedRows[] = {
     {"Demo.xml.~tarnwell~save-new", "<web />", "save-new does not hold what the interrupted save staged", true},
     {"Demo.xml.~tarnwell~save-bak", nullptr, "save-bak does not hold what the interrupted save staged", true},
+    // A file moved aside that shares only its size and checksum with the
+    // project file is no copy of it: the save dropped, it stays.
+    {"Demo.xml.~tarnwell~save-was", nullptr, "save-was holds the project as it was", false, "Demo.xml",
+     "Demo.xml.~tarnwell~save-new"},
 };
 
 TEST_F(WriteFaultSweep, AStagedFileThatChangedBlocksTheSaveAndIsTold) {
@@ -532,7 +538,10 @@ TEST_F(WriteFaultSweep, AStagedFileThatChangedBlocksTheSaveAndIsTold) {
     }
     designer.reset();
     const std::string content =
-        row.content != nullptr ? std::string(row.content) : SameCrcOtherBytes(ReadBytes(web / row.file));
+        row.content != nullptr
+            ? std::string(row.content)
+            : SameCrcOtherBytes(ReadBytes(web / (row.forgedFrom != nullptr ? row.forgedFrom : row.file)));
+    if (row.removed != nullptr) fs::remove(web / row.removed);
     folder.Write(std::string("Tarnwell/") + row.file, content);
     ClearMessageBoxLog();
     Open();
@@ -557,11 +566,12 @@ TEST_F(WriteFaultSweep, AStagedFileThatChangedBlocksTheSaveAndIsTold) {
 struct TCopyRow {
   const char* name;
   bool split;
-  const char* stop;     // the save stops at the first rename that names this
-  const char* lacking;  // what the copy lacks, names between spaces
-  int savedSince;       // saves before the stopped save's files came back
-  bool firstFormat;     // its journal as the program's first format wrote it
-  const char* told;     // what the opening says of one file
+  const char* stop;            // the save stops at the first rename that names this
+  const char* lacking;         // what the copy lacks, names between spaces
+  int savedSince;              // saves before the stopped save's files came back
+  bool firstFormat;            // its journal as the program's first format wrote it
+  const char* told;            // what the opening says of one file
+  bool underSaveName = false;  // "web.xml" lies only under the staged name, the single file gone too
 };
 const TCopyRow kCopyRows[] = {
     {"project file moved aside, nothing staged", false, "save-new to",
@@ -576,6 +586,9 @@ const TCopyRow kCopyRows[] = {
      "Demo.xml.~tarnwell~save-bak holds the project as it was"},
     {"split: old and new project staged, no journal", true, "save-journal", "web.xml", 0, false,
      "web.xml.~tarnwell~save-new holds the project as the interrupted save was writing it"},
+    {"split: the project only under its staged name, the single file gone, no journal", true, "save-journal",
+     "web.xml web.xml.~tarnwell~save-bak Demo.xml Demo.xml.bak Demo.xml.bak.big", 0, false,
+     "web.xml.~tarnwell~save-new holds the project as the interrupted save was writing it", true},
     {"a stopped save back in a project saved since", false, "save-was", "", 2, false,
      "Demo.xml holds neither what the save wrote nor what it replaced"},
     // The save did not stage a largest backup: its journal tells nothing of
@@ -614,11 +627,14 @@ TEST_F(WriteFaultSweep, ACopyTakenWhileASaveRanLosesNothingAndIsTold) {
       return (name.starts_with(mainFile) || name.starts_with("pages")) && !name.ends_with("save-live");
     });
   };
-  const auto saveAPage = [&](TFileOpFault fault, std::uint64_t at, std::vector<TFileOpRecord>* ops) {
-    Open();
+  const auto addAPage = [&] {
     Driver::OnModal("TFormPageProperties", [](TCustomForm&) { return mrOk; });
     ClickNode(designer->tvPageList->Items()->GetFirstNode()->getFirstChild());
     ClickButton(designer->btnAddPage);
+  };
+  const auto saveAPage = [&](TFileOpFault fault, std::uint64_t at, std::vector<TFileOpRecord>* ops) {
+    Open();
+    addAPage();
     {
       const FileOpFaultScope scope(fault, at);
       if (ops != nullptr) SetFileOpRecorderForTests(ops);
@@ -679,8 +695,17 @@ TEST_F(WriteFaultSweep, ACopyTakenWhileASaveRanLosesNothingAndIsTold) {
     EXPECT_NE(Told().find(fact), std::string::npos) << Told();
     // Without the journal what the save wrote or replaced is not known.
     EXPECT_TRUE(journalLeft || Told().find("what the save wrote") == std::string::npos) << Told();
+    // Nor is the project told as lost with a save promised that would be refused.
+    EXPECT_EQ(Told().find("A save with the Save button"), std::string::npos) << Told();
+    if (row.underSaveName) {
+      EXPECT_NE(Told().find("\"" + (web / "web.xml").string() + "\" does not exist: it lies under the name of an " +
+                            "interrupted save's file, \"" + (web / "web.xml.~tarnwell~save-new").string()),
+                std::string::npos)
+          << Told();
+    }
     ClearMessageBoxLog();
-    MovePageUp();
+    // The empty new project has one page, which a page added changes.
+    row.underSaveName ? addAPage() : MovePageUp();
     // No save is made in either layout while the split layout's project file
     // lies under a save's names.
     ClickButton(designer->btnSave2);
