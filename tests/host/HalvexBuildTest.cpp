@@ -902,7 +902,12 @@ TEST_F(HalvexBuild, CtrlCStopsTheBuildWhichSaysSoAndTheNextBuildIsWhole) {
       if (c.closeFails) {
         EXPECT_TRUE(testsupport::SetImmutable(copy / "Tarnwell/Demo.xml", true));
       }
-      kill(pid, c.signal);
+      // To the thread that paused (the main thread, whose id is the
+      // process's): its handler then runs before that thread goes on, as
+      // when the key came a moment earlier. Sent to the process, the loop's
+      // thread may take it a moment later, after the copy under way has
+      // ended by itself.
+      tgkill(pid, pid, c.signal);
       kill(pid, SIGCONT);
     }
     if (!WaitUntil(hasEnded)) {
