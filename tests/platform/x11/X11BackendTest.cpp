@@ -49,11 +49,14 @@
 
 namespace {
 
+::Display* gScriptDisplay = nullptr;  // the connection of the running test's layer, for TScript
+
 class X11BackendTest : public X11ServerTest {
  protected:
   void SetUp() override {
     X11ServerTest::SetUp();
     if (backend) x = backend->Display().X();
+    gScriptDisplay = x;
   }
   void TearDown() override {
     forms.clear();
@@ -373,14 +376,18 @@ TEST_F(X11BackendTest, CloseBoxOfTheWindowManagerClosesTheForm) {
 }
 
 // Input sent while a modal call waits: a timer of the layer sends it on the
-// real clock, from inside the modal loop.
+// real clock, from inside the modal loop. A step runs only once the server
+// has taken what the one before sent and the layer has handled every event
+// that came of it: on a loaded machine that takes longer than a tick.
 class TScript : public TComponent {
  public:
   explicit TScript(std::vector<std::function<void()>> steps) : TComponent(nullptr), steps_(std::move(steps)) {
     timer_ = new TTimer(this);
     timer_->SetInterval(60);
     timer_->OnTimer = [this](TObject*) {
-      if (next_ < steps_.size()) steps_[next_++]();
+      if (next_ >= steps_.size()) return;
+      XSync(gScriptDisplay, False);
+      if (XPending(gScriptDisplay) == 0) steps_[next_++]();
     };
   }
 
