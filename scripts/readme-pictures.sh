@@ -57,7 +57,9 @@ cp -r "$top/examples/demo" "$work/demo"
 "$halvex" serve "$work/demo" --port 0 >> "$work/serve.log" 2>&1 &
 server=$!
 url=""
-for ((i = 0; i < 100; i++)); do
+# At most a minute: a sanitizer build on a busy machine may take seconds to
+# start, and a server that ended is caught at once.
+for ((i = 0; i < 600; i++)); do
   url=$(sed -n 's/.* at \(http:[^ ]*\) .*/\1/p' "$work/serve.log")
   [[ -n "$url" ]] && break
   kill -0 "$server" 2> /dev/null || { cat "$work/serve.log"; exit 1; }
