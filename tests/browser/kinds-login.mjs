@@ -2,7 +2,7 @@
 // PSW.TXT of two users: before a login every page leads to the login page;
 // a login raises the user level that the pages show and opens the objects
 // of higher levels; a logout ends it.
-import { run, open, go, login, waitUntil, expect, base, newPage, inputValue } from './lib.mjs';
+import { run, open, go, login, waitUntil, expect, base, newPage, inputValue, loaded } from './lib.mjs';
 
 // The level the edit page shows, and whether its level-2 edit takes input.
 async function editPage(page) {
@@ -11,6 +11,30 @@ async function editPage(page) {
     level: await inputValue(page, '#INPUT3'),
     readonly: await page.evaluate(() => document.getElementById('INPUT2').readOnly),
   };
+}
+
+// Logs out from the page shown. The server ends the session as the request
+// comes, so a data request of the page sent in that moment is refused (403)
+// before the logout's page replaces it; the page's script then tells so in an
+// alert and reloads itself. The alert is accepted, as a user would, and a
+// navigation the reload took over ends where the reload lands; any other
+// alert fails the test.
+async function logout(page) {
+  const told = [];
+  const accept = d => { told.push(d.message()); d.accept(); };
+  page.on('dialog', accept);
+  try {
+    await go(page, 'LOGOUT.XML');
+  } catch (e) {
+    if (told.length === 0) throw e;
+    await loaded(page);
+  } finally {
+    page.off('dialog', accept);
+  }
+  for (const message of told) {
+    const refused = /^Problem retrieving XML data [^(]*\(403\)$/.test(message);
+    expect('the alert during the logout', refused ? 'a refused data request' : message, 'a refused data request');
+  }
 }
 
 await run(async context => {
@@ -28,7 +52,7 @@ await run(async context => {
   expect('level of op', edit.level, '1');
   expect('the level-2 edit is read-only for op', edit.readonly, true);
 
-  await go(page, 'LOGOUT.XML');
+  await logout(page);
   await go(page, 'EDIT.XML');
   expect('after the logout the edit page leads to', new URL(page.url()).pathname, '/LOGIN.XML');
 
@@ -43,7 +67,7 @@ await run(async context => {
     return /GET \/EDIT\.XML 200\n(.|\n)*GET \/EDIT\.XML 200\n$/.test(log) || log.split('\n').slice(-3).join(' | ');
   }, 4000);
 
-  await go(page, 'LOGOUT.XML');
+  await logout(page);
   await go(page, 'EDIT.XML');
   expect('after the second logout', new URL(page.url()).pathname, '/LOGIN.XML');
 });
