@@ -62,7 +62,7 @@ std::string Base64Decode(std::string_view text) {
 
 std::optional<std::string> FileToBase64(const std::string& fileName, std::uint32_t& crc) {
   std::string data;
-  if (!ReadWholeFile(fileName, data)) return std::nullopt;
+  if (!ReadWholeFile(fileName, data, kLargestDocumentFile, TReadStop::kFinishes)) return std::nullopt;
   Crc32 sum;
   for (std::size_t done = 0; done < data.size();) {
     std::uint32_t chunk = static_cast<std::uint32_t>(std::min<std::size_t>(data.size() - done, 1u << 30));

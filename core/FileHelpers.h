@@ -60,7 +60,7 @@ std::string LastErrorReason();
 // (the readers never open one), a file over the read's `limit` (EFBIG) as
 // larger than such a file can be (UI text 7771), anything else with the
 // system's text.
-std::string ReadFailureReason(int error, const std::string& path, std::uint64_t limit = kLargestDocumentFile);
+std::string ReadFailureReason(int error, const std::string& path, std::uint64_t limit);
 
 // True for the name of a temporary file that this program's own writers make
 // beside the file they write, and rename over it once it is whole: "NAME" +

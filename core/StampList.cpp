@@ -86,7 +86,7 @@ void LoadHexRecordList(const std::string& fileName, TStringList* list) {
   // The list is the program's own file: a user's of another letter case
   // beside it ("demo.txt" for "Demo.txt") is not read as one.
   std::string text;
-  if (!ReadWholeNativeFile(ToNativeOwnPath(fileName), text)) return;
+  if (!ReadWholeNativeFile(ToNativeOwnPath(fileName), text, kLargestDocumentFile, TReadStop::kFinishes)) return;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);

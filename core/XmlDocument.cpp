@@ -13,7 +13,7 @@ void TmyXMLParser::SetBuffer(const char* aData, std::size_t aSize) {
 
 bool TmyXMLParser::LoadFromFile(const std::string& aFileName) {
   std::string data;
-  if (!ReadWholeFile(aFileName, data)) return false;
+  if (!ReadWholeFile(aFileName, data, kLargestDocumentFile, TReadStop::kFinishes)) return false;
   buffer_.swap(data);
   textLength_ = std::strlen(buffer_.c_str());
   hasBuffer_ = true;

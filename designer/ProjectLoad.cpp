@@ -515,7 +515,7 @@ std::unique_ptr<TmyXmlNode> TProjectDocument::ReadParsedFile(const std::string& 
   std::unique_ptr<TmyXmlNode> root(read ? parser_.Parse() : nullptr);
   if (root == nullptr) {
     attempt.fault = TFault::CannotOpen;
-    attempt.reason = ReadFailureReason(error, fileName);
+    attempt.reason = ReadFailureReason(error, fileName, kLargestDocumentFile);
   } else if (parser_.errorWord != 0) {
     attempt.fault = TFault::Malformed;
     attempt.errorWord = parser_.errorWord;

@@ -110,7 +110,8 @@ std::string LostWithFileText(const std::string& saved) {
 // The file holds exactly `text`.
 bool HoldsText(const std::string& fileName, const std::string& text) {
   std::string held;
-  return FileExists(fileName) && ReadWholeFile(fileName, held) && held == text;
+  return FileExists(fileName) && ReadWholeFile(fileName, held, kLargestDocumentFile, TReadStop::kFinishes) &&
+         held == text;
 }
 
 }  // namespace
@@ -545,7 +546,8 @@ void TProjectDocument::RetireLeftoverBackup(const std::string& fileName) {
       !CopyFileKeepTime(backup, big, TCopyStop::kFinishes))
     return;
   std::string kept;
-  if (ReadWholeFile(backup, kept) && HoldsText(big, kept) && DeleteFile(backup.c_str()))
+  if (ReadWholeFile(backup, kept, kLargestDocumentFile, TReadStop::kFinishes) && HoldsText(big, kept) &&
+      DeleteFile(backup.c_str()))
     ui_.Trace("MakeBackup - " + backup + " is kept in its .big copy");
 }
 

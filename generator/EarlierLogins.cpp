@@ -86,7 +86,7 @@ bool RowLetsIn(const std::string& row) {
 bool PasswordFileAsksForLogins(const std::string& path) {
   std::string bytes;
   if (!PathExists(path)) return false;
-  if (!ReadWholeFile(path, bytes)) return true;
+  if (!ReadWholeFile(path, bytes, kLargestDocumentFile, TReadStop::kFinishes)) return true;
   const std::size_t headEnd = bytes.find("\r\n");
   if (headEnd != 5 || (bytes[0] != 'c' && bytes[0] != 'v')) return true;
   std::string body = bytes.substr(headEnd + 2);
@@ -105,7 +105,7 @@ bool PasswordFileAsksForLogins(const std::string& path) {
 
 bool PageAsksForLogin(const std::string& path) {
   std::string text;
-  if (!ReadWholeFile(path, text)) return false;
+  if (!ReadWholeFile(path, text, kLargestDocumentFile, TReadStop::kFinishes)) return false;
   const std::size_t mark = text.find(kLevelMark);
   if (mark == std::string::npos) return false;
   return std::atoi(text.c_str() + mark + std::char_traits<char>::length(kLevelMark)) > 0;

@@ -96,5 +96,5 @@ void StampImages(TmyXmlNode* root, const TGeneratedFiles& files) {
 
 bool GzipFile(const std::string& sourcePath, std::string& zipped) {
   std::string bytes;
-  return ReadWholeFile(sourcePath, bytes) && GzipBytes(bytes, zipped);
+  return ReadWholeFile(sourcePath, bytes, kLargestDocumentFile, TReadStop::kFinishes) && GzipBytes(bytes, zipped);
 }

@@ -80,7 +80,7 @@ void DigestUsers(TmyXmlNode* root) {
 std::vector<std::string> ReadMacLines(const std::string& path) {
   std::vector<std::string> lines;
   std::string text;
-  if (!ReadWholeFile(path, text)) return lines;
+  if (!ReadWholeFile(path, text, kLargestDocumentFile, TReadStop::kFinishes)) return lines;
   std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {

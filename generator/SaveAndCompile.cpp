@@ -193,7 +193,7 @@ std::string WriteCompileTime(TIniFile& settings, int time) {
   } catch (const EIniFileException& e) {
     // The build's question whether to compile reads this time: a compile
     // that could not record it does not begin.
-    const std::string why = e.Unread() != 0      ? ReadFailureReason(e.Unread(), e.FileName())
+    const std::string why = e.Unread() != 0      ? ReadFailureReason(e.Unread(), e.FileName(), kLargestDocumentFile)
                             : e.Reason().empty() ? GetUiText(kUnknownErrorText)
                                                  : e.Reason();
     WriteFailureToldElsewhere(e.FileName());

@@ -255,7 +255,7 @@ bool TWebCompiler::LoadProject() {
   std::unique_ptr<TmyXmlNode> root(read ? parser.Parse() : nullptr);
   std::string fault;
   if (root == nullptr) {
-    fault = Format(GetUiText(kCannotOpenText), ReadFailureReason(error, projectCopy_));
+    fault = Format(GetUiText(kCannotOpenText), ReadFailureReason(error, projectCopy_, kLargestDocumentFile));
   } else if (parser.errorWord != 0) {
     fault =
         Format(GetUiText(kMalformedText), static_cast<unsigned>(parser.errorWord), static_cast<int>(parser.GetLine()));

@@ -168,7 +168,7 @@ std::string NotWritten(const std::string& file, const std::string& reason) {
 std::string ReplaceFile(const std::string& file, const std::string& text, const std::string& newFileModel = {}) {
   const TOwnNames own;
   std::string held;
-  if (ReadWholeFile(file, held) && held == text) return std::string();
+  if (ReadWholeFile(file, held, kLargestDocumentFile, TReadStop::kFinishes) && held == text) return std::string();
   const DWORD attributes = GetFileAttributesA(file.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
     return GetUiText(kReadOnlyTextId);

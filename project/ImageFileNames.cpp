@@ -9,7 +9,8 @@
 
 bool SameFileContent(const std::string& a, const std::string& b) {
   std::string first, second;
-  return ReadWholeFile(a, first) && ReadWholeFile(b, second) && first == second;
+  return ReadWholeFile(a, first, kLargestDocumentFile, TReadStop::kFinishes) &&
+         ReadWholeFile(b, second, kLargestDocumentFile, TReadStop::kFinishes) && first == second;
 }
 
 void RenameImageFiles(const std::string& folder, std::vector<TImageRename>& renames, const TFileMove& move) {

@@ -341,7 +341,7 @@ std::string TextsHeaderKey(const std::string& line) {
 
 bool ParseTextsFile(const std::string& fileName, TTextsFile& file, std::vector<std::string>& report) {
   std::string bytes;
-  if (!ReadWholeFile(fileName, bytes)) {
+  if (!ReadWholeFile(fileName, bytes, kLargestDocumentFile, TReadStop::kFinishes)) {
     // Missing is only what the system finds missing: a file in a folder that
     // may not be searched, or a folder in the file's place, is there for all
     // the user knows, and cannot be read.
@@ -350,7 +350,7 @@ bool ParseTextsFile(const std::string& fileName, TTextsFile& file, std::vector<s
       report.push_back(Format(GetUiText(kFileMissingId), ShownPath(fileName)));
       return false;
     }
-    file.unreadable = ReadFailureReason(error, fileName);
+    file.unreadable = ReadFailureReason(error, fileName, kLargestDocumentFile);
     report.push_back(Format(GetUiText(kFileUnreadableId), ShownPath(fileName), file.unreadable));
     return false;
   }

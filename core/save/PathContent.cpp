@@ -1,5 +1,6 @@
 #include "core/save/PathContent.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,62 @@
 #include "platform/win/Paths.h"
 
 namespace {
+
+// The piece a streamed read or comparison takes at a time.
+constexpr std::size_t kStreamPiece = std::size_t{1} << 20;
+
+// Reads up to `size` bytes of the open file at its position into `piece`,
+// fewer only at its end; 0 when it went, else errno. A read that a signal
+// interrupted goes on.
+int ReadPiece(int fd, std::string& piece, std::size_t size) {
+  piece.resize(size);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t got = ::read(fd, piece.data() + done, size - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  piece.resize(done);
+  return 0;
+}
+
+// The open regular file (OpenRegularFile) of the native path, its size at the
+// open in `size`; -1 with errno set when it cannot be opened.
+int OpenToStream(const std::string& native, std::uint64_t& size) {
+  const int fd = OpenRegularFile(native, O_RDONLY);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  size = static_cast<std::uint64_t>(st.st_size);
+  return fd;
+}
+
+// True when the regular files at the native paths `a` and `b` hold the same
+// bytes, compared a piece at a time at any size.
+bool SameFileBytes(const std::string& a, const std::string& b) {
+  std::uint64_t sizeA = 0, sizeB = 0;
+  const int first = OpenToStream(a, sizeA);
+  if (first < 0) return false;
+  const int second = OpenToStream(b, sizeB);
+  bool same = second >= 0 && sizeA == sizeB;
+  std::string pieceA, pieceB;
+  for (std::uint64_t done = 0; same && done < sizeA;) {
+    const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(kStreamPiece, sizeA - done));
+    same = ReadPiece(first, pieceA, size) == 0 && ReadPiece(second, pieceB, size) == 0 && pieceA == pieceB &&
+           pieceA.size() == size;
+    done += size;
+  }
+  ::close(first);
+  if (second >= 0) ::close(second);
+  return same;
+}
 
 // The print's lines of the entries of the folder (its system path `folder`,
 // its native path `native`) below `prefix`, by name: a link by its target and
@@ -47,12 +104,11 @@ bool ListFolder(const std::string& folder, const std::filesystem::path& native, 
       lines[key] = key + " special\n";
       continue;
     }
-    std::string content;
-    if (!ReadWholeNativeFile(entry.native.string(), content)) {
+    TStagedFile file;
+    if (!StreamedPrintOf(entry.native.string(), file)) {
       fault = {path, errno};
       return false;
     }
-    const TStagedFile file = TStagedFile::Of(content);
     std::ostringstream line;
     line << key << ' ' << file.size << ' ' << std::hex << file.crc << '\n';
     lines[key] = line.str();
@@ -85,7 +141,8 @@ TStagedFile Held(const std::string& path, TPathFault& fault) {
     for (const auto& [name, line] : lines) content += line;
     return TStagedFile::Of(content);
   }
-  if (ReadWholeFile(path, content)) return TStagedFile::Of(content);
+  TStagedFile file;
+  if (StreamedPrintOf(ToNativePath(path), file)) return file;
   fault = {path, errno};
   return unreadable;
 }
@@ -109,10 +166,7 @@ bool SameEntries(const std::filesystem::path& a, std::filesystem::file_type kind
   if (kindA != kindB) return false;
   std::error_code ec;
   switch (kindA) {
-    case fs::file_type::regular: {
-      std::string first, second;
-      return ReadWholeNativeFile(a.string(), first) && ReadWholeNativeFile(b.string(), second) && first == second;
-    }
+    case fs::file_type::regular: return SameFileBytes(a.string(), b.string());
     case fs::file_type::symlink: {
       const fs::path target = fs::read_symlink(a, ec);
       return !ec && target == fs::read_symlink(b, ec) && !ec;
@@ -181,10 +235,35 @@ TStagedFile TStagedFile::Of(const std::string& content) {
   return TStagedFile{true, content.size(), crc.Value()};
 }
 
+bool StreamedPrintOf(const std::string& native, TStagedFile& print) {
+  std::uint64_t size = 0;
+  const int fd = OpenToStream(native, size);
+  if (fd < 0) return false;
+  Crc32 crc;
+  std::string piece;
+  std::uint64_t done = 0;
+  int error = 0;
+  while (error == 0 && done < size) {
+    error = ReadPiece(fd, piece, static_cast<std::size_t>(std::min<std::uint64_t>(kStreamPiece, size - done)));
+    if (error == 0 && piece.empty()) break;  // the file shrank meanwhile
+    if (error == 0) crc.Update(piece.data(), static_cast<std::uint32_t>(piece.size()));
+    done += piece.size();
+  }
+  ::close(fd);
+  if (error != 0) {
+    errno = error;
+    return false;
+  }
+  print = TStagedFile{true, done, crc.Value()};
+  return true;
+}
+
 TStagedFile HeldBy(const std::string& path) {
   TPathFault fault;
   return Held(path, fault);
 }
+
+TStagedFile HeldBy(const std::string& path, TPathFault& fault) { return Held(path, fault); }
 
 std::optional<TPathFault> ReadFaultOf(const std::string& path) {
   TPathFault fault;

@@ -26,6 +26,13 @@ struct TStagedFile {
   bool operator==(const TStagedFile&) const = default;
 };
 
+// What the regular file at the native path `native` holds, by size and CRC-32
+// as TStagedFile::Of gives them: read in pieces, at any size and to its end
+// whatever stop is asked (a step of a save, its proof or a recovery), no more
+// than the size the file had when it was opened. A pipe, a socket or a device
+// is never opened. False, with errno set, when it cannot be read.
+bool StreamedPrintOf(const std::string& native, TStagedFile& print);
+
 // What the path holds now: a file's content, a folder's print (the names,
 // sizes and checksums of every file below it, the target of each link, the
 // writers' temporary files left out), or nothing. What cannot be read, or
@@ -66,6 +73,9 @@ struct TPathFault {
 // (a file that cannot be opened, a folder that cannot be listed, a path
 // whose existence cannot be told); none when it reads, or nothing is there.
 std::optional<TPathFault> ReadFaultOf(const std::string& path);
+// What the path holds (HeldBy), and in `fault` the path and error that kept
+// it from being read (its path left empty when nothing did).
+TStagedFile HeldBy(const std::string& path, TPathFault& fault);
 // The first folder at or below the folder `path` from which this user may
 // not delete entries, so that the folder cannot be deleted whole; none when
 // every one allows it, or nothing is there.

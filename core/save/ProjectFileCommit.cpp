@@ -24,6 +24,7 @@
 #include "core/save/SaveJournal.h"
 #include "core/save/SaveLiveMark.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/win/FileCopy.h"
 #include "platform/win/FileIo.h"
 #include "platform/win/FileLock.h"
 #include "platform/win/Folders.h"
@@ -44,7 +45,7 @@ constexpr int kCannotEmptyTextId = 7621;        // cannot replace %s: this user 
 
 bool HoldsText(const std::string& path, const std::string& text) {
   std::string held;
-  return FileExists(path) && ReadWholeFile(path, held) && held == text;
+  return FileExists(path) && ReadWholeFile(path, held, kLargestDocumentFile, TReadStop::kFinishes) && held == text;
 }
 
 // The files of a folder by name.
@@ -66,7 +67,9 @@ std::string ModelOf(const std::string& replaced, const std::string& otherwise) {
 // The names of the pages that the project file lists, in small letters.
 std::set<std::string> PageNamesListedIn(const std::string& file) {
   std::string text;
-  return FileExists(file) && ReadWholeFile(file, text) ? PageNamesIn(text) : std::set<std::string>();
+  return FileExists(file) && ReadWholeFile(file, text, kLargestDocumentFile, TReadStop::kFinishes)
+             ? PageNamesIn(text)
+             : std::set<std::string>();
 }
 
 using TPages = std::vector<std::pair<std::string, std::string>>;
@@ -158,17 +161,22 @@ bool CarryUserEntry(const TNames& n, const std::string& name, TSaveJournal& jour
   }
   if (ec) return done();
   if (!fs::is_regular_file(status)) return CarrySpecialEntry(from, to);
-  std::string content;
-  WrittenFileTimes times;
-  if (!ReadWholeNativeFile(from.string(), content) ||
-      !WriteFileInPlaceAt(AT_FDCWD, to.string(), content.data(), content.size(), times))
+  // Copied through the one copy loop, at any size: the save only carries the
+  // file, so no bound of what the program parses applies to it.
+  struct stat held;
+  TStagedFile staged;
+  if (::lstat(from.c_str(), &held) != 0 || !CopyToNewFile(from.string(), to.string(), held, TCopyStop::kFinishes))
     return false;
   TakeNativeModeOf(to.string(), from.string());
-  const fs::file_time_type written = fs::last_write_time(from, ec);
-  if (!ec) fs::last_write_time(to, written, ec);
-  if (!FlushNativeFile(to.string())) return false;
-  journal.pageFiles.push_back({name, TStagedFile::Of(content)});
+  if (!FlushNativeFile(to.string()) || !StreamedPrintOf(to.string(), staged)) return false;
+  journal.pageFiles.push_back({name, staged});
   return true;
+}
+
+// "cannot read PATH (why)" for what kept a file of the save from being read.
+std::string CannotRead(const TPathFault& fault) {
+  return Format(GetUiText(kCannotReadTextId), ShownPath(fault.path),
+                ReadFailureReason(fault.error, fault.path, kLargestDocumentFile));
 }
 
 // Why a save cannot replace its files, before it writes any: a file it
@@ -186,22 +194,23 @@ std::string ReplaceFault(const TNames& n, bool file, bool backup, bool pages) {
   if (file && backup && PathExists(n.bak)) read.push_back(n.big);
   if (pages) read.insert(read.end(), {n.pages, n.pagesBak});
   for (const std::string& path : read)
-    if (const std::optional<TPathFault> fault = ReadFaultOf(path))
-      return Format(GetUiText(kCannotReadTextId), ShownPath(fault->path), reason(fault->error));
+    if (const std::optional<TPathFault> fault = ReadFaultOf(path)) return CannotRead(*fault);
   const std::optional<TPathFault> fault = pages && PathExists(n.pages) ? RemoveFaultOf(n.pagesBak) : std::nullopt;
   if (!fault) return std::string();
   return Format(GetUiText(kCannotEmptyTextId), ShownPath(n.pagesBak + "\\"), ShownPath(fault->path),
                 reason(fault->error));
 }
 
-// What each file the save replaces holds, before anything moves.
-void RecordReplaced(const TNames& n, TSaveJournal& journal) {
+// What each file the save replaces holds, before anything moves. A file that
+// cannot be read fails the save: the journal records only content read.
+std::optional<TPathFault> RecordReplaced(const TNames& n, TSaveJournal& journal) {
+  TPathFault fault;
   for (const TFileStep& step : kFileSteps)
-    if ((journal.*step.staged).listed) journal.*step.replaced = HeldBy(n.*step.to);
-  if (journal.pages) {
-    journal.wasPages = HeldBy(n.pages);
-    journal.wasPagesBak = HeldBy(n.pagesBak);
-  }
+    if ((journal.*step.staged).listed && fault.path.empty()) journal.*step.replaced = HeldBy(n.*step.to, fault);
+  if (journal.pages && fault.path.empty()) journal.wasPages = HeldBy(n.pages, fault);
+  if (journal.pages && fault.path.empty()) journal.wasPagesBak = HeldBy(n.pagesBak, fault);
+  if (fault.path.empty()) return std::nullopt;
+  return fault;
 }
 
 }  // namespace
@@ -295,25 +304,27 @@ bool TProjectFileCommit::Stage() {
       return Fail(Named(kCannotWriteTextId, n.file, errno));
     TakeModeOf(n.fileNew, n.file);
     journal.file = TStagedFile::Of(text_);
-    std::string old;
-    if (backup_ && FileExists(n.file) && ReadWholeFile(n.file, old)) {
+    // No save goes on without its backup: a file to back up that cannot be
+    // read fails it with the reason. The journal lists what the staged
+    // copy holds, streamed at any size.
+    if (backup_ && FileExists(n.file)) {
+      if (const std::optional<TPathFault> fault = ReadFaultOf(n.file)) return Fail(CannotRead(*fault));
       if (!CopyFileKeepTime(n.file, n.bakNew, TCopyStop::kFinishes))
         return Fail(Named(kCannotWriteTextId, n.bak, LastErrorErrno()));
       TakeModeOf(n.bakNew, ModelOf(n.bak, n.file));
       if (!FlushFile(n.bakNew)) return Fail(Named(kCannotWriteTextId, n.bak, errno));
-      journal.bak = TStagedFile::Of(old);
-      std::string bak;
-      if (FileExists(n.bak) && (!FileExists(n.big) || GetFileSizeByName(n.bak) > GetFileSizeByName(n.big)) &&
-          ReadWholeFile(n.bak, bak)) {
+      if (!StreamedPrintOf(ToNativePath(n.bakNew), journal.bak)) return Fail(CannotRead({n.bakNew, errno}));
+      if (FileExists(n.bak) && (!FileExists(n.big) || GetFileSizeByName(n.bak) > GetFileSizeByName(n.big))) {
+        if (const std::optional<TPathFault> fault = ReadFaultOf(n.bak)) return Fail(CannotRead(*fault));
         if (!CopyFileKeepTime(n.bak, n.bigNew, TCopyStop::kFinishes))
           return Fail(Named(kCannotWriteTextId, n.big, LastErrorErrno()));
         TakeModeOf(n.bigNew, ModelOf(n.big, n.bak));
         if (!FlushFile(n.bigNew)) return Fail(Named(kCannotWriteTextId, n.big, errno));
-        journal.big = TStagedFile::Of(bak);
+        if (!StreamedPrintOf(ToNativePath(n.bigNew), journal.big)) return Fail(CannotRead({n.bigNew, errno}));
       }
     }
   }
-  RecordReplaced(n, journal);
+  if (const std::optional<TPathFault> fault = RecordReplaced(n, journal)) return Fail(CannotRead(*fault));
   const std::string text = journal.Text();
   if (!WriteFileReplacing(n.journal, text.data(), text.size()))
     return Fail(Named(kCannotWriteTextId, n.journal, errno));

@@ -27,9 +27,16 @@ void AddFile(TProjectFilePrint& print, const std::string& path, const std::strin
   std::error_code ec;
   const file_type type = std::filesystem::status(native, ec).type();
   if ((type != file_type::regular && type != file_type::none) || ec == std::errc::filename_too_long) return;
+  // The project file is parsed (its page names), within a document's bound;
+  // a file of the page folder is only printed, streamed at any size.
   std::string content;
-  if (type != file_type::none && ReadWholeNativeFile(native, content)) {
-    print.files[path] = TStagedFile::Of(content);
+  TStagedFile held;
+  const bool printed =
+      type != file_type::none &&
+      (read != nullptr ? ReadWholeNativeFile(native, content, kLargestDocumentFile, TReadStop::kFinishes)
+                       : StreamedPrintOf(native, held));
+  if (printed) {
+    print.files[path] = read != nullptr ? TStagedFile::Of(content) : held;
     if (read != nullptr) *read = std::move(content);
   } else {
     print.unreadable[path] = type == file_type::none ? ec.value() : errno;

@@ -100,7 +100,8 @@ bool StagedPagesLack(const std::string& folder, const std::string& file) {
   // Only a file is read: a pipe at its name would never end the read.
   std::error_code ec;
   std::string text;
-  if (!std::filesystem::is_regular_file(std::filesystem::status(ToNativePath(file), ec)) || !ReadWholeFile(file, text))
+  if (!std::filesystem::is_regular_file(std::filesystem::status(ToNativePath(file), ec)) ||
+      !ReadWholeFile(file, text, kLargestDocumentFile, TReadStop::kFinishes))
     return false;
   std::set<std::string> present;
   std::vector<TFolderEntry> entries;

@@ -120,7 +120,8 @@ std::string Told(const TStop& stop) {
 
 std::optional<TSaveJournal> ReadJournal(const TNames& n) {
   std::string text;
-  return ReadWholeFile(n.journal, text) ? TSaveJournal::Parse(text) : std::optional<TSaveJournal>();
+  return ReadWholeFile(n.journal, text, kLargestDocumentFile, TReadStop::kFinishes) ? TSaveJournal::Parse(text)
+                                                                                    : std::optional<TSaveJournal>();
 }
 
 std::optional<TStop> Verify(const TNames& n, const TSaveJournal& journal) {

@@ -122,8 +122,8 @@ bool ReplacedLinesMatch(const TSaveJournal& j) {
 }
 
 bool NativeFileHolds(const std::string& native, const TStagedFile& staged) {
-  std::string content;
-  return ReadWholeNativeFile(native, content) && TStagedFile::Of(content) == staged;
+  TStagedFile held;
+  return StreamedPrintOf(native, held) && held == staged;
 }
 
 bool NoReplacedLines(const TSaveJournal& j) {

@@ -41,7 +41,7 @@ void HalvexHost::OpenProject(const std::string& folder) {
     std::string data;
     struct stat st;
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kPlcMaxFileSize ||
-        !ReadWholeFile(path, data))
+        !ReadWholeFile(path, data, kLargestDocumentFile, TReadStop::kFinishes))
       throw HostProjectError(project.folder + "/" + kHostProjectFileName + ":" + std::to_string(f.line) +
                              ": cannot read " + f.localFile + " (or it is larger than the PLC takes)");
     contents.push_back({&f, std::move(data), PlcDateOfUnixTime(static_cast<std::int64_t>(st.st_mtime))});

@@ -91,13 +91,13 @@ bool HostDesktopStorage::Save(const std::string& path) const {
   // A file that holds this already is left as it is: one that cannot be
   // written fails no close that changed nothing in it.
   std::string held;
-  if (ReadWholeFile(path, held) && held == text) return true;
+  if (ReadWholeFile(path, held, kLargestDocumentFile, TReadStop::kFinishes) && held == text) return true;
   return WriteFileReplacing(path, text.data(), text.size());
 }
 
 bool HostDesktopStorage::Load(const std::string& path, std::string* why) {
   std::string text;
-  if (!ReadWholeFile(path, text)) {
+  if (!ReadWholeFile(path, text, kLargestDocumentFile, TReadStop::kFinishes)) {
     if (why != nullptr) *why = errno == ENOENT ? std::string() : std::strerror(errno);
     return false;
   }

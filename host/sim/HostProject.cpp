@@ -382,6 +382,7 @@ HostProject ReadHostProject(const std::string& folder) {
   auto size = std::filesystem::file_size(path, ec);
   if (!ec && size > kMaxProjectFile) throw HostProjectError(path + ": the file is larger than 1 MiB");
   std::string text;
-  if (!ReadWholeFile(path, text)) throw HostProjectError(path + ": cannot read the project file");
+  if (!ReadWholeFile(path, text, kLargestDocumentFile, TReadStop::kFinishes))
+    throw HostProjectError(path + ": cannot read the project file");
   return ParseHostProject(text, dir, path);
 }

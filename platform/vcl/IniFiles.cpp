@@ -58,7 +58,7 @@ IniLine RawLine(const std::string& raw) {
 std::vector<IniLine> ReadLines(const std::string& fileName, int* error = nullptr) {
   std::string text;
   std::vector<IniLine> lines;
-  if (!ReadWholeFile(fileName, text)) {
+  if (!ReadWholeFile(fileName, text, kLargestDocumentFile, TReadStop::kFinishes)) {
     if (error != nullptr) *error = errno == ENOENT || errno == ENOTDIR ? 0 : errno;
     return lines;
   }

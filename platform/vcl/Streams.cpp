@@ -150,7 +150,8 @@ void TMemoryStream::LoadFromStream(TStream& stream) {
 
 void TMemoryStream::LoadFromFile(const std::string& fileName) {
   std::string bytes;
-  if (!ReadWholeFile(fileName, bytes)) throw EFOpenError("Cannot open file " + fileName);
+  if (!ReadWholeFile(fileName, bytes, kLargestDocumentFile, TReadStop::kFinishes))
+    throw EFOpenError("Cannot open file " + fileName);
   SetSize(static_cast<std::int64_t>(bytes.size()));
   if (!bytes.empty()) std::memcpy(memory_, bytes.data(), bytes.size());
   position_ = 0;

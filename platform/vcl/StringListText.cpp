@@ -122,7 +122,8 @@ void TStringList::SetValues(std::string_view name, std::string_view value) {
 
 void TStringList::LoadFromFile(const std::string& fileName) {
   std::string bytes;
-  if (!ReadWholeFile(fileName, bytes)) throw EFOpenError("Cannot open file " + fileName);
+  if (!ReadWholeFile(fileName, bytes, kLargestDocumentFile, TReadStop::kFinishes))
+    throw EFOpenError("Cannot open file " + fileName);
   SetText(bytes);
 }
 

@@ -59,23 +59,23 @@ int OpenRegularFile(const std::string& native, int flags, mode_t mode) {
   return fd;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out, std::uint64_t maxSize) {
-  return ReadWholeNativeFile(ToNativePath(path), out, maxSize);
+bool ReadWholeFile(const std::string& path, std::string& out, std::uint64_t maxSize, TReadStop stop) {
+  return ReadWholeNativeFile(ToNativePath(path), out, maxSize, stop);
 }
 
 namespace {
 
-// A whole read takes the file in pieces of this size, a stop looked at
-// between them: a file of one piece (every settings file) is read whole also
-// by the clean-up after a stop.
+// A whole read takes the file in pieces of this size; a read that a stop may
+// end looks at it between them.
 constexpr std::size_t kReadPiece = std::size_t{1} << 20;
 
 // Fills `data` (sized as the file) with the open file's bytes, fewer when the
-// file shrank meanwhile; 0 when all went, else errno.
-int ReadPieces(int fd, std::string& data) {
+// file shrank meanwhile; 0 when all went, else errno (ECANCELED: a stop
+// ended a read that `stop` lets end).
+int ReadPieces(int fd, std::string& data, TReadStop stop) {
   std::size_t done = 0;
   while (done < data.size()) {
-    if (done > 0 && StopRequestSignal() != 0) return ECANCELED;
+    if (done > 0 && stop == TReadStop::kEndsAtStop && StopRequestSignal() != 0) return ECANCELED;
     const ssize_t got = ::read(fd, data.data() + done, std::min(kReadPiece, data.size() - done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return errno;
@@ -88,7 +88,7 @@ int ReadPieces(int fd, std::string& data) {
 
 }  // namespace
 
-bool ReadWholeNativeFile(const std::string& native, std::string& out, std::uint64_t maxSize) {
+bool ReadWholeNativeFile(const std::string& native, std::string& out, std::uint64_t maxSize, TReadStop stop) {
   const int fd = OpenRegularFile(native, O_RDONLY);
   if (fd < 0) return false;
   struct stat st;
@@ -97,7 +97,7 @@ bool ReadWholeNativeFile(const std::string& native, std::string& out, std::uint6
   if (error == 0 && static_cast<std::uint64_t>(st.st_size) > maxSize) error = EFBIG;
   std::string data;
   if (error == 0) data.resize(static_cast<std::size_t>(st.st_size));
-  if (error == 0) error = ReadPieces(fd, data);
+  if (error == 0) error = ReadPieces(fd, data, stop);
   ::close(fd);
   if (error != 0) {
     errno = error;

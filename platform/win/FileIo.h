@@ -52,18 +52,31 @@ int OpenRegularFile(const std::string& native, int flags, mode_t mode = 0666);
 // disk image, a sparse file of gigabytes) is refused before it fills the memory.
 inline constexpr std::uint64_t kLargestDocumentFile = std::uint64_t{64} << 20;
 
+// Whether a stop asked of the program ends a whole read, chosen by its caller
+// as a copy's is (TCopyStop, FileCopy.h).
+enum class TReadStop {
+  // The read runs to its end whatever is asked: a step of a save, of its
+  // proofs or of a recovery, and every load whose end the run needs.
+  kFinishes,
+  // A stop ends the read before its next piece (ECANCELED): only for a caller
+  // that tells the stop as its run's.
+  kEndsAtStop,
+};
+
 // Reads the whole file into `out`: at most the size the file has when it is
 // opened (a file of the kernel's, such as those under /proc, whose size is 0,
-// reads as empty; bytes added meanwhile are not read), in pieces, looking at a
-// stop (StopRequestSignal) between them. False (and `out` unchanged) when it
-// cannot be opened or read; errno tells why: EISDIR for a folder, EINVAL for a
-// pipe, a socket or a device, which is never waited for (a pipe seen as one is
-// not opened), EFBIG for a file larger than `maxSize` (nothing of it read) and
-// ECANCELED for a stop asked meanwhile.
-bool ReadWholeFile(const std::string& path, std::string& out, std::uint64_t maxSize = kLargestDocumentFile);
+// reads as empty; bytes added meanwhile are not read), in pieces. False (and
+// `out` unchanged) when it cannot be opened or read; errno tells why: EISDIR
+// for a folder, EINVAL for a pipe, a socket or a device, which is never waited
+// for (a pipe seen as one is not opened), EFBIG for a file larger than
+// `maxSize` (nothing of it read) and, with TReadStop::kEndsAtStop only,
+// ECANCELED for a stop asked meanwhile (StopRequestSignal). Each caller names
+// the limit of what it reads whole (kLargestDocumentFile for what the program
+// parses); a file it only carries or compares is streamed (PathContent.h).
+bool ReadWholeFile(const std::string& path, std::string& out, std::uint64_t maxSize, TReadStop stop);
 // The same for a native path, taken as it is: a backslash in it is a letter
 // of a name (a user's file "a\\b.txt"), not a separator.
-bool ReadWholeNativeFile(const std::string& native, std::string& out, std::uint64_t maxSize = kLargestDocumentFile);
+bool ReadWholeNativeFile(const std::string& native, std::string& out, std::uint64_t maxSize, TReadStop stop);
 
 // Gives the file or folder `path` the permission bits of `model` and, where
 // the user may set it, its group: what a file put in the place of another

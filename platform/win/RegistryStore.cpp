@@ -244,7 +244,7 @@ bool Load(const std::string& path, KeyMap& keys) {
     return false;
   }
   std::string text;
-  if (!ReadWholeFile(path, text)) return errno == ENOENT;
+  if (!ReadWholeFile(path, text, kLargestDocumentFile, TReadStop::kFinishes)) return errno == ENOENT;
   keys = Parse(text);
   return true;
 }
@@ -423,7 +423,7 @@ int RewriteError() {
   KeyMap keys;
   if (!Load(path, keys)) return errno;
   std::string text;
-  if (!ReadWholeFile(path, text)) return errno == ENOENT ? 0 : errno;
+  if (!ReadWholeFile(path, text, kLargestDocumentFile, TReadStop::kFinishes)) return errno == ENOENT ? 0 : errno;
   return WriteFileReplacing(path, text.data(), text.size()) ? 0 : errno;
 }
 

@@ -30,6 +30,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "platform/win/FileLock.h"
@@ -802,6 +803,7 @@ TEST_F(HalvexBuild, CtrlCStopsTheBuildWhichSaysSoAndTheNextBuildIsWhole) {
     bool split = false;                // the project in the split layout (web.xml and its pages)
     const char* saved = nullptr;       // the project file the run changes and its close saves; none: none
     bool closeFails = false;           // the project file is made immutable at the pause: the close's save fails
+    bool big = false;                  // the project file padded past 2 MB: its reads take several pieces
   } cases[] = {
       {"build", "", SIGINT, "\nbuild stopped by SIGINT: the web files are incomplete until a build runs to its end\n"},
       {"open", " --command Tarnwell --click btnSave1", SIGTERM, "\nhalvex open: stopped by SIGTERM\n"},
@@ -840,6 +842,38 @@ TEST_F(HalvexBuild, CtrlCStopsTheBuildWhichSaysSoAndTheNextBuildIsWhole) {
        .pauseAt = "save-bak",
        .closeFails = true},
   };
+  // The same at 2 MB, in both layouts: the close's save, a compile and a build.
+  std::vector<std::remove_cvref_t<decltype(cases[0])>> rows(std::begin(cases), std::end(cases));
+  for (const bool split : {false, true}) {
+    const char* saved = split ? "web.xml" : "Demo.xml";
+    const char* said = split
+                           ? "\nhalvex open: SIGINT came after the run's work had ended: it stopped nothing, and the "
+                             "project closed as always\n"
+                           : "\nhalvex open: SIGTERM came after the run's work had ended: it stopped nothing, and the "
+                             "project closed as always\n";
+    rows.push_back({.verb = "open",
+                    .options = " --command Tarnwell --click btnPageDown",
+                    .signal = split ? SIGINT : SIGTERM,
+                    .said = said,
+                    .pauseAt = "save-bak",
+                    .split = split,
+                    .saved = saved,
+                    .big = true});
+    rows.push_back({.verb = "open",
+                    .options = " --command Tarnwell --click btnPageDown --click btnSave1",
+                    .signal = SIGINT,
+                    .said = "\nhalvex open: stopped by SIGINT\n",
+                    .split = split,
+                    .saved = saved,
+                    .big = true});
+    rows.push_back({.verb = "build",
+                    .options = " --command Tarnwell --click btnPageDown",
+                    .signal = SIGTERM,
+                    .said = "\nhalvex build: stopped by SIGTERM\n",
+                    .split = split,
+                    .saved = saved,
+                    .big = true});
+  }
   // The demo in the split layout, made once.
   const fs::path splitDemo = home_ + "/demo-stop-split";
   if (!fs::exists(splitDemo)) {
@@ -850,13 +884,25 @@ TEST_F(HalvexBuild, CtrlCStopsTheBuildWhichSaysSoAndTheNextBuildIsWhole) {
     ASSERT_EQ(split.status, 0) << split.out;
     ASSERT_TRUE(fs::is_regular_file(splitDemo / "Tarnwell/pages/DIAG.XML")) << split.out;
   }
-  for (const auto& c : cases) {
+  // Each layout's demo with its project file padded past 2 MB by a comment.
+  const auto bigDemo = [&](bool split) {
+    const fs::path big = (split ? splitDemo.string() : home_ + "/demo-stop") + "-big";
+    if (fs::exists(big)) return big;
+    fs::copy(split ? splitDemo : fs::path(DemoProjectFolder()), big, fs::copy_options::recursive);
+    const fs::path file = big / "Tarnwell" / (split ? "web.xml" : "Demo.xml");
+    std::string text = ReadText(file);
+    text.insert(text.find("?>") + 2, "\n<!-- " + std::string(2 << 20, 'x') + " -->");
+    std::ofstream(file, std::ios::binary) << text;
+    return big;
+  };
+  for (const auto& c : rows) {
     if (c.closeFails && geteuid() != 0) continue;  // only root marks a file immutable
-    SCOPED_TRACE(std::string(c.verb) + c.options + (c.split ? " (split)" : "") + ", paused at " + c.pauseAt);
-    const std::string row = c.verb + std::to_string(&c - cases);
+    SCOPED_TRACE(std::string(c.verb) + c.options + (c.split ? " (split)" : "") + ", paused at " + c.pauseAt +
+                 (c.big ? ", 2 MB" : ""));
+    const std::string row = c.verb + std::to_string(&c - rows.data());
     const fs::path copy = home_ + "/demo-stop-" + row;
     const fs::path clean = home_ + "/demo-stop-" + row + "-clean";
-    const fs::path demo = c.split ? splitDemo : fs::path(DemoProjectFolder());
+    const fs::path demo = c.big ? bigDemo(c.split) : c.split ? splitDemo : fs::path(DemoProjectFolder());
     for (const fs::path& project : {copy, clean}) {
       fs::remove_all(project);
       fs::copy(demo, project, fs::copy_options::recursive);

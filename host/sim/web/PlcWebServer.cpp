@@ -104,7 +104,7 @@ std::string CookieValue(const httplib::Request& request, const std::string& name
 // device is never opened, ReadWholeNativeFile).
 std::string ReadNativeFile(const fs::path& path) {
   std::string text;
-  return ReadWholeNativeFile(path.string(), text) ? text : std::string();
+  return ReadWholeNativeFile(path.string(), text, kLargestDocumentFile, TReadStop::kFinishes) ? text : std::string();
 }
 
 // Why a file over the PLC's limit is left out, with its size.
@@ -215,7 +215,7 @@ void PlcWebServer::LoadTree() {
       // A file larger than the PLC takes is never read into the simulated
       // file system: the read refuses it by the size it has when opened.
       std::string data;
-      if (!ReadWholeNativeFile(path.string(), data, kPlcMaxFileSize)) {
+      if (!ReadWholeNativeFile(path.string(), data, kPlcMaxFileSize, TReadStop::kFinishes)) {
         unread_.emplace_back(relative, errno == EFBIG ? TooLargeForThePlc(path) : FileReadProblem(errno, 0));
         continue;
       }

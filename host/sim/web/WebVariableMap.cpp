@@ -30,7 +30,8 @@ WebVariableMap::WebVariableMap(const HostProject& project, const VariableTable& 
   std::string all;
   // A document that is not there maps nothing; one that is there but cannot
   // be read (a pipe or a device is never opened) would map the values wrongly.
-  if (!variablesDocument.empty() && !ReadWholeNativeFile(variablesDocument, all) && errno != ENOENT) {
+  if (!variablesDocument.empty() &&
+      !ReadWholeNativeFile(variablesDocument, all, kLargestDocumentFile, TReadStop::kFinishes) && errno != ENOENT) {
     const int error = errno;
     throw std::runtime_error("cannot read the variables document " + variablesDocument + " (" +
                              FileReadProblem(error, kLargestDocumentFile) + ")");

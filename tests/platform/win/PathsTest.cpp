@@ -173,10 +173,10 @@ TEST_F(TempDir, ReplacingWriteKeepsOldFileOnFailureAndReplacesOnSuccess) {
   std::string file = (dir / "web.xml").string();
   ASSERT_TRUE(WriteFileReplacing(file, "old", 3));
   std::string text;
-  ASSERT_TRUE(ReadWholeFile(file, text));
+  ASSERT_TRUE(ReadWholeFile(file, text, kLargestDocumentFile, TReadStop::kFinishes));
   EXPECT_EQ(text, "old");
   ASSERT_TRUE(WriteFileReplacing(file, "newer", 5));
-  ASSERT_TRUE(ReadWholeFile(file, text));
+  ASSERT_TRUE(ReadWholeFile(file, text, kLargestDocumentFile, TReadStop::kFinishes));
   EXPECT_EQ(text, "newer");
   // No temporary file is left beside it.
   int count = 0;
@@ -184,36 +184,40 @@ TEST_F(TempDir, ReplacingWriteKeepsOldFileOnFailureAndReplacesOnSuccess) {
   EXPECT_EQ(count, 1);
   // A folder that does not exist: the write fails and nothing appears.
   EXPECT_FALSE(WriteFileReplacing((dir / "missing" / "x.xml").string(), "a", 1));
-  EXPECT_FALSE(ReadWholeFile((dir / "missing" / "x.xml").string(), text));
+  EXPECT_FALSE(ReadWholeFile((dir / "missing" / "x.xml").string(), text, kLargestDocumentFile, TReadStop::kFinishes));
   EXPECT_EQ(text, "newer");
   // A pipe holds no text: refused at once, not waited for.
   ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
-  EXPECT_FALSE(ReadWholeFile((dir / "pipe").string(), text));
+  EXPECT_FALSE(ReadWholeFile((dir / "pipe").string(), text, kLargestDocumentFile, TReadStop::kFinishes));
   EXPECT_EQ(errno, EINVAL);
   EXPECT_EQ(text, "newer");
 }
 
 // A whole read takes no more than the caller's limit and the file's size at
-// the open (a file of /proc reads as empty), and a stop asked ends a read of
-// several pieces.
+// the open (a file of /proc reads as empty); a stop asked ends a read of
+// several pieces only where its caller lets it.
 TEST_F(TempDir, AWholeReadStopsAtTheLimitTheSizeAndAStop) {
+  constexpr std::uint64_t kMiB = 1 << 20;
   const struct {
     const char* file;
     std::uint64_t size, limit;
     bool stop;
+    TReadStop ends;
     int error;
-  } rows[] = {{"ten", 10, 10, false, 0},
-              {"eleven", 11, 10, false, EFBIG},
-              {"piece", 1 << 20, 1 << 20, true, 0},
-              {"pieces", 3 << 20, 3 << 20, true, ECANCELED},
-              {"/proc/self/maps", 0, 1 << 20, false, 0}};
+  } rows[] = {{"ten", 10, 10, false, TReadStop::kFinishes, 0},
+              {"eleven", 11, 10, false, TReadStop::kFinishes, EFBIG},
+              {"piece", kMiB, kMiB, true, TReadStop::kEndsAtStop, 0},
+              {"pieces", 3 * kMiB, 3 * kMiB, true, TReadStop::kFinishes, 0},
+              {"pieces.stopped", 3 * kMiB, 3 * kMiB, true, TReadStop::kEndsAtStop, ECANCELED},
+              {"past.document", kLargestDocumentFile + 1, kLargestDocumentFile, false, TReadStop::kFinishes, EFBIG},
+              {"/proc/self/maps", 0, kMiB, false, TReadStop::kFinishes, 0}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.file);
     const fs::path file = row.file[0] == '/' ? fs::path(row.file) : dir / row.file;
     if (row.file[0] != '/') std::ofstream(file).close(), fs::resize_file(file, row.size);
     if (row.stop) RequestStop(SIGTERM);
     std::string text = "before";
-    const bool read = ReadWholeNativeFile(file.string(), text, row.limit);
+    const bool read = ReadWholeNativeFile(file.string(), text, row.limit, row.ends);
     const int error = read ? 0 : errno;
     ClearStopRequest();
     EXPECT_EQ(error, row.error);
@@ -227,9 +231,9 @@ TEST_F(TempDir, InPlaceWriteTruncatesAnOlderLongerFileAndLeavesOneOfAnotherCase)
   // Another letter case is another file: it is made beside the first.
   ASSERT_TRUE(WriteFileInPlace((dir / "page1.xml").string(), "new", 3));
   std::string text;
-  ASSERT_TRUE(ReadWholeFile((dir / "PAGE1.XML").string(), text));
+  ASSERT_TRUE(ReadWholeFile((dir / "PAGE1.XML").string(), text, kLargestDocumentFile, TReadStop::kFinishes));
   EXPECT_EQ(text, "older");
-  ASSERT_TRUE(ReadWholeFile((dir / "page1.xml").string(), text));
+  ASSERT_TRUE(ReadWholeFile((dir / "page1.xml").string(), text, kLargestDocumentFile, TReadStop::kFinishes));
   EXPECT_EQ(text, "new");
   int count = 0;
   for (auto& e : fs::directory_iterator(dir)) (void)e, ++count;
@@ -273,14 +277,18 @@ TEST_F(TempDir, WritersTouchOnlyTheFileOfTheirVeryName) {
     std::ofstream(dir / "SUB" / "Demo.xml.new") << "staged";
     EXPECT_EQ(ToNativeOwnPath(own), (dir / "SUB" / "Demo.xml").string());
     std::string text;
-    ASSERT_TRUE(ReadWholeFile(own, text));  // the load of a project made where case does not count
+    ASSERT_TRUE(ReadWholeFile(own, text, kLargestDocumentFile,
+                              TReadStop::kFinishes));  // the load of a project made where case does not count
     EXPECT_EQ(text, "the user's");
     EXPECT_EQ(OtherCaseTwin(own), (dir / "SUB" / "demo.xml").string());
     EXPECT_TRUE(row.write(own));
-    EXPECT_EQ(ReadWholeFile((dir / "SUB" / "demo.xml").string(), text) ? text : "gone", "the user's");
+    EXPECT_EQ(ReadWholeFile((dir / "SUB" / "demo.xml").string(), text, kLargestDocumentFile, TReadStop::kFinishes)
+                  ? text
+                  : "gone",
+              "the user's");
     EXPECT_EQ(fs::exists(dir / "SUB" / "Demo.xml"), row.left != nullptr);
     if (row.left == nullptr) continue;
-    ASSERT_TRUE(ReadWholeFile(own, text));
+    ASSERT_TRUE(ReadWholeFile(own, text, kLargestDocumentFile, TReadStop::kFinishes));
     EXPECT_EQ(text, row.left);
     EXPECT_EQ(OtherCaseTwin(own), "");
   }
@@ -303,7 +311,7 @@ TEST_F(TempDir, AppendCreatesAndExtends) {
   ASSERT_TRUE(AppendToFile(file, "ab", 2));
   ASSERT_TRUE(AppendToFile(file, "cd", 2));
   std::string text;
-  ASSERT_TRUE(ReadWholeFile(file, text));
+  ASSERT_TRUE(ReadWholeFile(file, text, kLargestDocumentFile, TReadStop::kFinishes));
   EXPECT_EQ(text, "abcd");
 }
 

@@ -271,7 +271,7 @@ TEST_F(Win32FileTest, APipeOrADeviceIsRefusedAtOnceAndKeepsItsTimes) {
       EXPECT_EQ(LastErrorErrno(), EINVAL);
     }
     std::string text = "kept";
-    EXPECT_FALSE(ReadWholeFile(special.string(), text));
+    EXPECT_FALSE(ReadWholeFile(special.string(), text, kLargestDocumentFile, TReadStop::kFinishes));
     EXPECT_EQ(errno, EINVAL);
     EXPECT_EQ(text, "kept");
     EXPECT_FALSE(FlushFile(special.string()));
