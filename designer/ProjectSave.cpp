@@ -348,8 +348,12 @@ std::string TProjectDocument::LastSavedFile(const TProjectLocation& location, st
       continue;
     }
     if (!ReadsAsProject(candidate)) continue;
+    // Without what the load read from the project file (it loaded the backup,
+    // the project file being no file it could read), the backup holds the
+    // save before the last one.
     if (!savedMainFile_) {
-      if (ownName) return candidate;
+      if (candidate == file) return candidate;
+      if (ownName && older != nullptr && older->empty()) *older = candidate;
       continue;
     }
     if (HeldBy(candidate) == *savedMainFile_) return candidate;

@@ -9,12 +9,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sstream>
 
 #include "base/ScopeExit.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/win/FileFault.h"
+#include "platform/win/FileIo.h"
 #include "platform/win/Paths.h"
 #include "platform/win/RecycleBin.h"
 #include "tests/designer/ProjectTestSupport.h"
@@ -264,6 +267,10 @@ TEST_F(ProjectSave, TheSplitLayoutWritesStubsPageFilesAndKeepsThePreviousPages) 
   EXPECT_EQ(DocumentText(reloaded), before);
   EXPECT_TRUE(reloadUi.messages.empty());
 
+  // One past the bound of what the program parses, which the saves only carry.
+  const std::filesystem::path video = host.Web("pages/video.bin");
+  std::ofstream(video).close();
+  std::filesystem::resize_file(video, kLargestDocumentFile + 1);
   // The next save of a change replaces "pages.bak\" for good, not through
   // the recycle bin.
   settingsPage->SetAttr("caption", "Setup 2");
@@ -276,6 +283,8 @@ TEST_F(ProjectSave, TheSplitLayoutWritesStubsPageFilesAndKeepsThePreviousPages) 
   // The user's file stays through every save, along with the pages' backup,
   // and a save of the project unchanged writes nothing.
   EXPECT_EQ(host.Get("pages/drafts/notes.txt") + host.Get("pages.bak/drafts/notes.txt"), "<notes /><notes />");
+  for (const char* copy : {"pages/video.bin", "pages.bak/video.bin"})
+    EXPECT_EQ(std::filesystem::file_size(host.Web(copy)), kLargestDocumentFile + 1);
   const auto saved = Snapshot(host.Web());
   document.SetModified(true);
   EXPECT_EQ(Save(), TProjectSaveResult::Saved);

@@ -56,6 +56,7 @@ struct SpecialFileRow {
   bool library = false;        // the registry names the place as the plug-in's library
   bool anyEntry = false;       // also a socket, a folder and a file too large
   const char* copy = nullptr;  // the build's copy of the place: absent or empty, never its bytes
+  bool opens = false;          // an opening, which writes its settings (Demo.webx) beside the place
 };
 
 // What is planted: a pipe, a device, a socket, a folder or a file one byte
@@ -92,6 +93,11 @@ const SpecialFileRow kRows[] = {
     {"demo/Tarnwell/pages/DIAG.XML", "build @", 1,
      "The page file \"@/demo/Tarnwell/pages/DIAG.XML\" could not be read: it cannot be opened (" TOO_LARGE ")", false,
      nullptr, false, false, kHuge, nullptr, true},
+    {.place = "demo/Tarnwell/Demo.xml.bak",
+     .arguments = "open @ --command Tarnwell --click btnPageDown",
+     .status = 1,
+     .said = "could not be saved: cannot read @/demo/Tarnwell/Demo.xml.bak (it is not a file).",
+     .opens = true},
     {"demo/Tarnwell/Demo.webx", "build @", 1,
      "The settings file \"@/demo/Tarnwell/Demo.webx\" could not be written (" TOO_LARGE ")", false, nullptr, false,
      false, kHuge},
@@ -315,8 +321,10 @@ TEST_F(SpecialFile, APipeOrADeviceIsRefusedNamedAndLeftAsItWas) {
         const fs::path copy = folder / row.copy;
         EXPECT_EQ(fs::exists(copy) ? fs::file_size(copy) : 0, 0u) << "the build copied the file's bytes";
       }
-      EXPECT_EQ(testsupport::ChangedFiles(beside, testsupport::ReadFileTree(special.parent_path(), special)),
-                std::vector<std::string>{});
+      std::vector<std::string> changed =
+          testsupport::ChangedFiles(beside, testsupport::ReadFileTree(special.parent_path(), special));
+      if (row.opens) std::erase(changed, "Demo.webx");
+      EXPECT_EQ(changed, std::vector<std::string>{});
     }
   }
 }
