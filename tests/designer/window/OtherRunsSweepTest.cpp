@@ -229,20 +229,23 @@ TEST_F(WriteFaultSweep, ACloseRefusedAfterItsCompileStoredTheChangesSaysWhereThe
 
 // In the split layout a compile writes only its copy, so "web.xml" holds the
 // last save; once another program empties it, puts its backup back in its
-// place or puts a pipe there, no file holds it, and a close that loses the
-// changes names the file that holds the save before that.
+// place or puts a pipe there (also before the opening, which then loads the
+// backup), no file holds it, and a close that loses the changes names the
+// file that holds the save before that.
 // The compile's copy is named too, until a save since (which holds those
 // changes) makes it no state of its own.
 struct TLastSaveGoneRow {
   const char* name;
   const char* named;        // the file named as holding the save before the last
   bool savedSince = false;  // saved after the compile, then changed again
+  bool atOpening = false;   // there when the project is opened again, which loads the backup
 };
 const TLastSaveGoneRow kLastSaveGoneRows[] = {
     {"emptied", "web.xml.bak"},
     {"put back from its backup", "web.xml"},
     {"a pipe in its place", "web.xml.bak"},
     {"emptied", "web.xml.bak", true},
+    {"a pipe in its place", "web.xml.bak", false, true},
 };
 
 TEST_F(WriteFaultSweep, AProjectFileNoLongerTheLastSaveIsNamedAsWhatItHolds) {
@@ -254,26 +257,33 @@ TEST_F(WriteFaultSweep, AProjectFileNoLongerTheLastSaveIsNamedAsWhatItHolds) {
     MovePageUp();
     ClickButton(designer->btnSave2);
     ASSERT_TRUE(fs::exists(web / "web.xml.bak"));
+    const std::string name = row.name;
+    const auto plant = [&] {
+      if (name == "emptied") folder.Write("Tarnwell/web.xml", "");
+      if (name == "put back from its backup")
+        fs::copy_file(web / "web.xml.bak", web / "web.xml", fs::copy_options::overwrite_existing);
+      if (name == "a pipe in its place") {
+        fs::remove(web / "web.xml");
+        ASSERT_EQ(::mkfifo((web / "web.xml").c_str(), 0600), 0);
+      }
+    };
+    if (row.atOpening) plant();
     // A page added: the project differs from each of its saves.
     Open();
     ClickNode(designer->tvPageList->Items()->GetFirstNode()->getFirstChild());
     Driver::OnModal("TFormPageProperties", [](TCustomForm&) { return mrOk; });
     ClickButton(designer->btnAddPage);
-    ClickButton(designer->btnSave1);
-    ASSERT_EQ(designer->lastCompile.outcome, TCompileOutcome::kCompiled);
+    // A project file that the opening could not read is no project to compile.
+    if (!row.atOpening) {
+      ClickButton(designer->btnSave1);
+      ASSERT_EQ(designer->lastCompile.outcome, TCompileOutcome::kCompiled);
+    }
     if (row.savedSince) {
       ClickButton(designer->btnSave2);
       ASSERT_FALSE(designer->Document().Modified());
       MovePageUp();
     }
-    const std::string name = row.name;
-    if (name == "emptied") folder.Write("Tarnwell/web.xml", "");
-    if (name == "put back from its backup")
-      fs::copy_file(web / "web.xml.bak", web / "web.xml", fs::copy_options::overwrite_existing);
-    if (name == "a pipe in its place") {
-      fs::remove(web / "web.xml");
-      ASSERT_EQ(::mkfifo((web / "web.xml").c_str(), 0600), 0);
-    }
+    if (!row.atOpening) plant();
     ClearMessageBoxLog();
     bool canClose = true;
     designer->FCloseForced = true;
@@ -284,7 +294,8 @@ TEST_F(WriteFaultSweep, AProjectFileNoLongerTheLastSaveIsNamedAsWhatItHolds) {
                         (web / row.named).string() + "\" holds it as it was saved before that."),
               std::string::npos)
         << said;
-    EXPECT_EQ(said.find("as this run's compile stored it") != std::string::npos, !row.savedSince) << said;
+    EXPECT_EQ(said.find("as this run's compile stored it") != std::string::npos, !row.savedSince && !row.atOpening)
+        << said;
     designer.reset();
   }
 }

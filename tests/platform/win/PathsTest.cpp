@@ -207,6 +207,7 @@ TEST_F(TempDir, AWholeReadStopsAtTheLimitTheSizeAndAStop) {
   } rows[] = {{"ten", 10, 10, false, TReadStop::kFinishes, 0},
               {"eleven", 11, 10, false, TReadStop::kFinishes, EFBIG},
               {"piece", kMiB, kMiB, true, TReadStop::kEndsAtStop, 0},
+              {"piece.past", kMiB + 1, kMiB + 1, true, TReadStop::kEndsAtStop, ECANCELED},
               {"pieces", 3 * kMiB, 3 * kMiB, true, TReadStop::kFinishes, 0},
               {"pieces.stopped", 3 * kMiB, 3 * kMiB, true, TReadStop::kEndsAtStop, ECANCELED},
               {"past.document", kLargestDocumentFile + 1, kLargestDocumentFile, false, TReadStop::kFinishes, EFBIG},
