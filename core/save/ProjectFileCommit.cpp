@@ -173,12 +173,6 @@ bool CarryUserEntry(const TNames& n, const std::string& name, TSaveJournal& jour
   return true;
 }
 
-// "cannot read PATH (why)" for what kept a file of the save from being read.
-std::string CannotRead(const TPathFault& fault) {
-  return Format(GetUiText(kCannotReadTextId), ShownPath(fault.path),
-                ReadFailureReason(fault.error, fault.path, kLargestDocumentFile));
-}
-
 // Why a save cannot replace its files, before it writes any: a file it
 // replaces, or whose content goes into a backup or a new page set, that this
 // user cannot read (its content would be lost, or the backup that should keep

@@ -64,12 +64,6 @@ struct TWords {
   const std::string* at = nullptr;
 };
 
-// The words for a path that this user cannot read, with the system's reason.
-std::string CannotRead(const TPathFault& fault) {
-  return Format(GetUiText(kCannotReadTextId), ShownPath(fault.path),
-                std::generic_category().message(fault.error != 0 ? fault.error : EIO));
-}
-
 // What the path holds, in the words of a message; a target that is missing
 // is named only when `missingTold`. Content that none of `words` names is
 // told as neither what the save wrote nor what it replaced where the journal

@@ -6,6 +6,7 @@
 #include "core/FileHelpers.h"
 #include "core/UiText.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/win/FileIo.h"
 #include "platform/win/Folders.h"
 #include "platform/win/MoveFile.h"
 #include "platform/win/Paths.h"
@@ -60,6 +61,11 @@ std::string Named(int textId, const std::string& path) { return Format(GetUiText
 std::string Named(int textId, const std::string& path, int error) {
   const std::string reason = error != 0 ? ErrnoText(error) : std::string();
   return Named(textId, path) + (reason.empty() ? "" : " (" + reason + ")");
+}
+
+std::string CannotRead(const TPathFault& fault) {
+  return Format(GetUiText(kCannotReadTextId), ShownPath(fault.path),
+                ReadFailureReason(fault.error, fault.path, kLargestDocumentFile));
 }
 
 // The steps below leave the reason of a failure in the last error. MoveFile

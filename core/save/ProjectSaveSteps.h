@@ -69,6 +69,10 @@ inline constexpr TFileStep kFileSteps[] = {
 // none known): "cannot write X (No space left on device)".
 std::string Named(int textId, const std::string& path);
 std::string Named(int textId, const std::string& path, int error);
+// "cannot read PATH (why)" for what kept a file of a save from being read,
+// the reason in the words every failed read is told with (ReadFailureReason,
+// FileHelpers.h): a pipe or a device as no file.
+std::string CannotRead(const TPathFault& fault);
 
 // The file steps. Each leaves the reason of a failure in the last error.
 // Move never replaces: a target that something else put there meanwhile
