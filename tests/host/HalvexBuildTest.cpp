@@ -842,38 +842,17 @@ TEST_F(HalvexBuild, CtrlCStopsTheBuildWhichSaysSoAndTheNextBuildIsWhole) {
        .pauseAt = "save-bak",
        .closeFails = true},
   };
-  // The same at 2 MB, in both layouts: the close's save, a compile and a build.
+  // Each row that saves, again with its project file past 2 MB: a compile and
+  // a build in both layouts, the close's save in its own.
   std::vector<std::remove_cvref_t<decltype(cases[0])>> rows(std::begin(cases), std::end(cases));
-  for (const bool split : {false, true}) {
-    const char* saved = split ? "web.xml" : "Demo.xml";
-    const char* said = split
-                           ? "\nhalvex open: SIGINT came after the run's work had ended: it stopped nothing, and the "
-                             "project closed as always\n"
-                           : "\nhalvex open: SIGTERM came after the run's work had ended: it stopped nothing, and the "
-                             "project closed as always\n";
-    rows.push_back({.verb = "open",
-                    .options = " --command Tarnwell --click btnPageDown",
-                    .signal = split ? SIGINT : SIGTERM,
-                    .said = said,
-                    .pauseAt = "save-bak",
-                    .split = split,
-                    .saved = saved,
-                    .big = true});
-    rows.push_back({.verb = "open",
-                    .options = " --command Tarnwell --click btnPageDown --click btnSave1",
-                    .signal = SIGINT,
-                    .said = "\nhalvex open: stopped by SIGINT\n",
-                    .split = split,
-                    .saved = saved,
-                    .big = true});
-    rows.push_back({.verb = "build",
-                    .options = " --command Tarnwell --click btnPageDown",
-                    .signal = SIGTERM,
-                    .said = "\nhalvex build: stopped by SIGTERM\n",
-                    .split = split,
-                    .saved = saved,
-                    .big = true});
-  }
+  for (const auto& c : cases)
+    for (const bool split : {false, true})
+      if (c.saved != nullptr && !c.closeFails && (c.pauseAt == std::string("HELD.TXT") || split == c.split)) {
+        rows.push_back(c);
+        rows.back().big = true;
+        rows.back().split = split;
+        rows.back().saved = split ? "web.xml" : "Demo.xml";
+      }
   // The demo in the split layout, made once.
   const fs::path splitDemo = home_ + "/demo-stop-split";
   if (!fs::exists(splitDemo)) {
