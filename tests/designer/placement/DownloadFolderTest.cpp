@@ -70,8 +70,19 @@ INSTANTIATE_TEST_SUITE_P(
                       TFolderCase{"Missing", "Tarnwell\\temp\\gone\\", "Tarnwell\\temp\\", false},
                       TFolderCase{"NoTemporaryFolder", "Tarnwell\\temp\\", "@", false},
                       TFolderCase{"RelativeTemporaryFolder", "Tarnwell\\temp\\", "@Tarnwell\\temp\\", false},
-                      TFolderCase{"SiblingWithTheSamePrefix", "Tarnwell\\temp2\\", "Tarnwell\\temp\\", false}),
+                      TFolderCase{"SiblingWithTheSamePrefix", "Tarnwell\\temp2\\", "Tarnwell\\temp\\", false},
+                      TFolderCase{"OnlyAFolderOfAnotherCase", "Tarnwell\\TEMP\\", "Tarnwell\\TEMP\\", false}),
     [](const ::testing::TestParamInfo<TFolderCase>& info) { return std::string(info.param.name); });
+
+// The same folders; the temporary folder's own name is "TEMP", the user's "temp".
+class OwnTemporaryFolder : public EmptyDownloadFolderCases {};
+
+TEST_F(OwnTemporaryFolder, IsMadeBesideOneOfAnotherCase) {
+  EXPECT_TRUE(MakeOwnFolderBesideOthers(scratch.System("Tarnwell\\TEMP\\")));
+  EXPECT_TRUE(scratch.IsFolder("Tarnwell/TEMP"));
+  EXPECT_TRUE(EmptyDownloadFolder(scratch.System("Tarnwell\\TEMP\\"), scratch.System("Tarnwell\\TEMP\\")));
+  EXPECT_TRUE(scratch.Exists("Tarnwell/temp/a.png"));
+}
 
 TEST(ProjectTempFolder, IsTheTempFolderOfTheWebProject) {
   TProjectLocation location;
