@@ -24,8 +24,8 @@ std::filesystem::path ExistingAbsoluteFolder(const std::string& systemPath) {
   return ec ? std::filesystem::path() : real;
 }
 
-// The real path of the temporary folder when its folder holds an entry of
-// exactly its name; empty otherwise. The folders above it are matched without
+// The real path of the temporary folder when its folder holds a folder (no
+// link) of exactly its name; empty otherwise. The folders above it are matched without
 // regard to case, as for every read, but a user's "Temp" or "TEMP" beside or
 // in place of the program's "temp" is never taken for it (nor is the name on a
 // file system that ignores case, where "temp" would open the user's "Temp").
@@ -36,6 +36,10 @@ std::filesystem::path OwnAbsoluteFolder(const std::string& systemPath) {
   const std::filesystem::path native(own);
   const std::string name = native.filename().string();
   if (name.empty() || FindEntryIgnoringCase(native.parent_path().string(), name) != name) return {};
+  // The program makes its folder as a folder: a link of that name leads to
+  // someone else's, which is neither emptied nor written to.
+  std::error_code ec;
+  if (!std::filesystem::is_directory(std::filesystem::symlink_status(native, ec))) return {};
   return ExistingAbsoluteFolder(own);
 }
 
