@@ -96,6 +96,7 @@ fi
 echo "== exit code of the build: $status"
 if ((status == 0)); then
   echo "== to see the pages in a browser, serve the copy on a free port and open the address it prints (Ctrl+C stops it):"
-  echo "$halvex serve $project --port 0"
+  # Quoted for the shell, so that it can be pasted as it is printed.
+  printf '%q serve %q --port 0\n' "$halvex" "$project"
 fi
 exit "$status"
