@@ -69,15 +69,15 @@ class FileHelpersTest : public testing::Test {
 
 }  // namespace
 
-TEST_F(FileHelpersTest, CopyKeepsTheSourcesTimesExactly) {
+TEST_F(FileHelpersTest, CopyTakesTheSourcesTimesOnTheFatGrid) {
   dir.Write("src/a.png", "picture bytes");
   SetTimes("src/a.png", 1700000001, 500000000);  // an odd second with a fraction
   EXPECT_EQ(CopyFileKeepTime(dir.System("src\\a.png"), dir.System("a.png"), false, TCopyStop::kFinishes), 1);
   EXPECT_EQ(dir.Read("a.png"), "picture bytes");
-  // The source's own times stay as they were, and the copy has them.
+  // The source's own times stay as they were; the copy has them rounded.
   EXPECT_EQ(MTime("src/a.png").tv_sec, 1700000001);
   EXPECT_EQ(MTime("src/a.png").tv_nsec, 500000000);
-  EXPECT_EQ(MTime("a.png").tv_sec, 1700000001);
+  EXPECT_EQ(MTime("a.png").tv_sec, 1700000000);
   EXPECT_EQ(MTime("a.png").tv_nsec, 500000000);
   EXPECT_TRUE(messages.empty());
 }

@@ -25,7 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kPicture = "\x89PNG picture bytes";
-// 2024-01-01 00:00:00 UTC, which the copy takes exactly.
+// 2024-01-01 00:00:00 UTC: a whole, even number of seconds, as the copy
+// rounds the source's times to even seconds.
 constexpr std::chrono::seconds kPictureSeconds{1704067200};
 const fs::file_time_type kPictureTime =
     fs::file_time_type::clock::from_sys(std::chrono::sys_time<std::chrono::seconds>(kPictureSeconds));
