@@ -22,8 +22,8 @@ bool MakeOwnFolderBesideOthers(const std::string& folder);
 // Deletes everything inside `folder` (files and sub-folders, for good, without
 // asking) and keeps the folder. Only a folder that is an absolute path, exists,
 // and is `tempFolder` itself or lies below it is touched; `tempFolder` must be
-// absolute and exist as well, as a folder of exactly its own name. An empty or relative path (which would name
-// something under the working directory), or one that leads elsewhere
-// through ".." or a link, deletes nothing. Answers whether the folder was
-// emptied.
+// absolute and exist as well, as a folder (no link) of exactly its own name.
+// An empty or relative path (which would name something under the working
+// directory), or one that leads elsewhere through ".." or a link, deletes
+// nothing. Answers whether the folder was emptied.
 bool EmptyDownloadFolder(const std::string& folder, const std::string& tempFolder);
