@@ -101,17 +101,16 @@ bool PlaceFile(const std::string& temp, const std::string& destination, bool rep
 // The copy of `source` to a temporary file beside `destination`, with the
 // source's times, put in the destination's place at its end; how it ended.
 TCopyEnd CopyWithTimes(const std::string& source, const std::string& destination, bool replace, TCopyStop stop) {
+  // The source is only read: its times stay as they are. The copy takes them
+  // on the even seconds of the PLC's file system, which the web tree and the
+  // project description's picture times are on.
   FILETIME creation, lastAccess, lastWrite;
-  bool rounded = RoundFileTimesToFat(source, &creation, &lastAccess, &lastWrite);
   HandleGuard in(CreateFileA(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!in.Valid()) return TCopyEnd::kSourceFailed;
-  if (!rounded) {
-    // A source we may not write keeps its own times; the copy gets them rounded.
-    if (!GetFileTime(in.Get(), &creation, &lastAccess, &lastWrite)) return TCopyEnd::kSourceFailed;
-    creation = EvenSeconds(creation);
-    lastWrite = EvenSeconds(lastWrite);
-  }
+  if (!GetFileTime(in.Get(), &creation, &lastAccess, &lastWrite)) return TCopyEnd::kSourceFailed;
+  creation = EvenSeconds(creation);
+  lastWrite = EvenSeconds(lastWrite);
   // A compile's copy makes the web tree sent to the PLC: a source larger than
   // a file the PLC takes is refused before anything is written (EFBIG).
   struct stat st {};

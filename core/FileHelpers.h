@@ -19,7 +19,8 @@ bool PathExists(const std::string& path);
 bool OwnPathExists(const std::string& path);
 
 // Copies `source` to `destination` with the source's creation and last-write
-// times (rounded to even seconds on the source first, RoundFileTimesToFat).
+// times rounded down to even seconds; the source is only read, its times left
+// as they are.
 // Results: 3 for an empty source name; 2 when `copyAlways` is clear and the
 // destination exists (nothing done); 1 when copied; 0 when a step failed.
 // With `copyAlways` set an existing destination is replaced (the copy keeps

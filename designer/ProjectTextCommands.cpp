@@ -36,6 +36,7 @@ enum TTextsUiId : int {
   kImportedId = 7418,          // The texts have been imported.
   kOpenReportId = 7419,        // Do you want to open report?
   kFolderNotMadeId = 7700,     // The texts files could not be written: the folder "%s" ...
+  kTextsNotWrittenId = 7786,   // The texts files are not written, so that they keep the texts of what ...: %s
   kNotReadId = 7751,           // These texts files could not be read, so their texts were not imported: %s.
   kOthersImportedId = 7752,    // The texts of the other files have been imported.
 };
@@ -112,10 +113,19 @@ std::string TFormDesign1::TextsFolder() {
 // after the list names every one that failed, with why. The list is shown
 // only when it names a file: an export that wrote none generated nothing. A
 // folder "Language" that cannot be made takes no file at all: the one box
-// names it, and why, instead of each file.
+// names it, and why, instead of each file. While the project file or a page
+// file could not be read (the page loaded empty, a backup loaded in the
+// file's place), the document lacks their texts: no texts file is written
+// over, as a save would not write over those files.
 void TFormDesign1::ExportTexts1Click(TObject*) {
   const TWriteFailureNotice notice;
   WriteTraceLog("Start saving");
+  if (const std::string refusal = document_->OverwriteRefusal(); !refusal.empty()) {
+    WriteTraceLog("Texts not exported: " + refusal);
+    const std::string error = Format(GetUiText(kTextsNotWrittenId), refusal);
+    MessageBox(Handle(), error.c_str(), Caption().c_str(), MB_OK | MB_ICONERROR);
+    return;
+  }
   if (FCurrentPage != nullptr && FCurrentPage->name == "page") SavePage(FCurrentPage);
   std::string message = GetUiText(kFilesGeneratedId) + "\r\n";
   bool generated = false;

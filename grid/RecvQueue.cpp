@@ -153,7 +153,7 @@ void TRecvQueue::Start(TRQListItem& item, int index) {
     return;
   }
   std::error_code ec;
-  std::filesystem::create_directories(ToNativePath(folder), ec);
+  std::filesystem::create_directories(ToNativeOwnPath(folder), ec);
   const std::string temporary = folder + kTemporaryName;
   // A temporary file left by an earlier download never becomes this file.
   std::filesystem::remove(ToNativeOwnPath(temporary), ec);

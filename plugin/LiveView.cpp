@@ -61,9 +61,13 @@ bool NeedsVariable(int kind) {
   }
 }
 
+// No download goes into a user's folder that takes the temporary folder's
+// place in another letter case: the program's own is made beside it, or, where
+// it cannot be, nothing is fetched.
 std::string TemporaryFolder() {
   TPluginDesignerHost host;
-  return ProjectTempFolder(host.ProjectLocation());
+  const std::string folder = ProjectTempFolder(host.ProjectLocation());
+  return folder.empty() || MakeOwnFolderBesideOthers(folder) ? folder : std::string();
 }
 
 }  // namespace

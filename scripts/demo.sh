@@ -6,7 +6,9 @@
 # plug-in's export (the demo's marker file makes the plug-in compile the web
 # pages with the build). Then it lists the web file tree that came out, shows
 # the start of one data page and prints the command that serves the copy.
-# The copy and the host home stay for that; the next run makes them anew.
+# The copy and the host home stay for that; the next run makes them anew
+# (each holds the file .made-by-demo.sh: a folder in their place without it
+# is someone else's, and the run refuses to delete it).
 # It runs in the repository's folder: paths are printed from there.
 #   scripts/demo.sh [-j N] [BUILD]
 # -j N: at most N compilers at a time (without it, Ninja's default: as many as
@@ -54,9 +56,23 @@ HALVEX_HOME=$(realpath -m -- "$build/home")
 halvex="$build/host/cli/halvex"
 library="$build/plugin/libtarnwell.so"
 project="$build/demo"
+marker=.made-by-demo.sh
+# Nothing is deleted before the folder is shown to hold a build, and only
+# folders this script made (its marker in them) are deleted.
+for program in "$halvex" "$library"; do
+  [[ -f "$program" ]] || { echo "demo.sh: the BUILD folder $build holds no ${program#"$build/"}: give a build folder of halvex and the plug-in" >&2; exit 2; }
+done
+for made in "$HALVEX_HOME" "$project"; do
+  if [[ -e "$made" || -L "$made" ]] && [[ -L "$made" || ! -f "$made/$marker" ]]; then
+    echo "demo.sh: $made was not made by this script (no $marker in it), so it is left as it is: move it away to run the demo" >&2
+    exit 2
+  fi
+done
 rm -rf "$HALVEX_HOME" "$project"
 mkdir -p "$HALVEX_HOME"
+touch "$HALVEX_HOME/$marker"
 cp -r examples/demo "$project"
+touch "$project/$marker"
 
 echo "== halvex register"
 "$halvex" register "$library"
@@ -80,6 +96,7 @@ fi
 echo "== exit code of the build: $status"
 if ((status == 0)); then
   echo "== to see the pages in a browser, serve the copy on a free port and open the address it prints (Ctrl+C stops it):"
-  echo "$halvex serve $project --port 0"
+  # Quoted for the shell, so that it can be pasted as it is printed.
+  printf '%q serve %q --port 0\n' "$halvex" "$project"
 fi
 exit "$status"

@@ -11,7 +11,7 @@
 #       half of the cores start short processes over and over (the build's
 #       halvex listing its plug-ins, in a host home of its own), the other half
 #       move memory (stress-ng --vm, from Debian's package stress-ng, which
-#       scripts/setup.sh does not install: 512 MB each, in small pages, mapped,
+#       scripts/setup.sh installs: 512 MB each, in small pages, mapped,
 #       written, read back and unmapped over and over)
 #
 # CPUS is a list for taskset, e.g. 2-7 or 2,3,4,5,6,7. The neighbours run in a
@@ -38,7 +38,7 @@ esac
 build=$(cd "$3" && pwd)
 [[ -e "$build/$needs" ]] || refuse "the build folder $build holds no $needs"
 if [[ "$kind" == processes ]]; then
-  command -v stress-ng > /dev/null || refuse "needs stress-ng (apt-get install stress-ng)"
+  command -v stress-ng > /dev/null || refuse "needs stress-ng (scripts/setup.sh installs it)"
 fi
 # Each core of the list, and "-" for a range from high to low.
 mapfile -t cores < <(python3 -c "

@@ -248,9 +248,11 @@ bool OptionsAgree(const HostRunOptions& options, std::ostream& err) {
 }
 
 // Written when a first signal arrives: the run may be in the middle of a long
-// piece of work (a compile) and end only after it.
+// piece of work (a compile) and end only after it. A second one is the way out
+// of a run that hangs, so it ends the program without the close's save.
 constexpr const char* kStopNotice =
-    "halvex: stopping after the work in hand; a second signal (Ctrl+C) ends it at once\n";
+    "halvex: stopping after the work in hand; a second signal (Ctrl+C) ends it at once, and changes not yet "
+    "saved are lost\n";
 
 // Hides the interfaces the host is to lack and opens the project; answers
 // the exit code of a failure (with the message written), or success.

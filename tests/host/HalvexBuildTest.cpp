@@ -433,6 +433,12 @@ TEST_F(HalvexBuild, TheBuildsResultIsTheCompilesAndSaysWhy) {
       {"settings-folder-save", settingsFolder, " --command Tarnwell --click btnPageDown --click btnSave2", 0, nullptr,
        "/Demo.webx\" could not be written (Is a directory): the time of this save is not recorded.\" answered OK",
        "Unable to write", "open"},
+      // The texts files of a project whose file could not be read would lack its texts.
+      {"export-damaged", [](const fs::path& web) { fs::resize_file(web / "Demo.xml", 300); },
+       " --command Tarnwell --click ExportTexts1", 1, nullptr,
+       "--click ExportTexts1: the command failed: The texts files are not written, so that they keep the texts of "
+       "what the project could not read: The project file \"",
+       "_Texts.txt", "open"},
       {"click-compile",
        [](const fs::path& web) { fs::create_directories(web.parent_path() / "SendRoot/WWW/OVERVIEW.XSL/x"); },
        " --command Tarnwell --click btnSave1 --click btnAddGroup", 1, nullptr,

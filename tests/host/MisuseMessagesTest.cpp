@@ -344,8 +344,24 @@ TEST_F(MisuseMessages, DemoScriptNamesWhatIsWrong) {
       {"--bogus", 2, "demo.sh: unknown option \"--bogus\""},
       {"-j 2 -j 3 @/empty", 2, "demo.sh: -j is given twice (\"2\", then \"3\")"},
       {"@/empty -j2", 2, "demo.sh: -j limits the build, but with a BUILD folder the demo builds nothing"},
+      {"@/empty", 2, "demo.sh: the BUILD folder @/empty holds no host/cli/halvex: give a build folder"},
+      {"@/built", 2, "demo.sh: @/built/demo was not made by this script (no .made-by-demo.sh in it)"},
+      {"'@/my built'", 0, "\n@/my\\ built/host/cli/halvex serve @/my\\ built/demo --port 0\n"},
   };
+  // A user's folders where the demo keeps its copy and host home.
+  for (const std::string built : {"/built", "/my built"}) {
+    fs::create_directories(folder + built + "/host/cli");
+    fs::create_directories(folder + built + "/plugin");
+    fs::create_symlink(TARNWELL_HALVEX_PATH, folder + built + "/host/cli/halvex");
+    fs::create_symlink(TARNWELL_PLUGIN_PATH, folder + built + "/plugin/libtarnwell.so");
+  }
+  for (const char* own : {"/empty/demo", "/empty/home", "/built/demo"}) {
+    fs::create_directories(folder + own);
+    std::ofstream(folder + own + "/notes.txt") << "mine";
+  }
   for (const Misuse& m : cases) Check(std::string(TARNWELL_SOURCE_DIR) + "/scripts/demo.sh", m);
+  for (const char* own : {"/empty/demo", "/empty/home", "/built/demo"})
+    EXPECT_TRUE(fs::exists(folder + own + "/notes.txt")) << own;
 }
 
 // The script that keeps cores busy refuses at once, with a reason, what it

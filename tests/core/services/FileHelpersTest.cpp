@@ -69,13 +69,13 @@ class FileHelpersTest : public testing::Test {
 
 }  // namespace
 
-TEST_F(FileHelpersTest, CopyKeepsTheSourcesTimesOnTheFatGrid) {
+TEST_F(FileHelpersTest, CopyTakesTheSourcesTimesOnTheFatGrid) {
   dir.Write("src/a.png", "picture bytes");
   SetTimes("src/a.png", 1700000001, 500000000);  // an odd second with a fraction
   EXPECT_EQ(CopyFileKeepTime(dir.System("src\\a.png"), dir.System("a.png"), false, TCopyStop::kFinishes), 1);
   EXPECT_EQ(dir.Read("a.png"), "picture bytes");
-  // The source's own times were rounded, and the copy has them.
-  EXPECT_EQ(MTime("src/a.png").tv_sec, 1700000000);
+  // The source's own times stay as they were; the copy has them rounded.
+  EXPECT_EQ(MTime("src/a.png").tv_sec, 1700000001);
   EXPECT_EQ(MTime("src/a.png").tv_nsec, 500000000);
   EXPECT_EQ(MTime("a.png").tv_sec, 1700000000);
   EXPECT_EQ(MTime("a.png").tv_nsec, 500000000);
@@ -194,11 +194,11 @@ TEST_F(FileHelpersTest, ACopyFailingAtAnyOfItsOperationsLeavesTheDestinationOldO
     const FileOpFaultScope record(&ops);
     ASSERT_TRUE(CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\b.txt"), TCopyStop::kFinishes));
   }
-  // The source opened to round its times, the temporary file, its write, the rename.
-  ASSERT_EQ(ops.size(), 4u);
-  EXPECT_TRUE(std::regex_match(ops[1].path,
+  // The temporary file, its write, the rename.
+  ASSERT_EQ(ops.size(), 3u);
+  EXPECT_TRUE(std::regex_match(ops[0].path,
                                std::regex(".*/b\\.txt\\.~tarnwell~" + std::to_string(getpid()) + "_[A-Za-z0-9]{6}")))
-      << ops[1].path;
+      << ops[0].path;
   for (std::uint64_t op = 1; op <= ops.size(); ++op) {
     SCOPED_TRACE(DescribeFileOp(ops[op - 1]));
     dir.Write("w/b.txt", "old content");
@@ -210,7 +210,6 @@ TEST_F(FileHelpersTest, ACopyFailingAtAnyOfItsOperationsLeavesTheDestinationOldO
     EXPECT_TRUE(b == "old content" || b == "new content") << b;
     EXPECT_EQ(EntriesIn("w"), 2u);
   }
-  // A source whose times cannot be rounded is copied with its own.
   EXPECT_EQ(messages.size(), 3u);
 }
 

@@ -29,6 +29,7 @@ class EmptyDownloadFolderCases : public ::testing::TestWithParam<TFolderCase> {
     scratch.Write("Tarnwell/temp/sub/c.png", "c");
     scratch.Write("Tarnwell/Proj.xml", "project");
     scratch.Write("Tarnwell/temp2/d.png", "d");
+    std::filesystem::create_directory_symlink("temp2", scratch.Path() / "Tarnwell/link");
     // Relative paths would name the folders under the working directory.
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(scratch.Path());
@@ -70,8 +71,20 @@ INSTANTIATE_TEST_SUITE_P(
                       TFolderCase{"Missing", "Tarnwell\\temp\\gone\\", "Tarnwell\\temp\\", false},
                       TFolderCase{"NoTemporaryFolder", "Tarnwell\\temp\\", "@", false},
                       TFolderCase{"RelativeTemporaryFolder", "Tarnwell\\temp\\", "@Tarnwell\\temp\\", false},
-                      TFolderCase{"SiblingWithTheSamePrefix", "Tarnwell\\temp2\\", "Tarnwell\\temp\\", false}),
+                      TFolderCase{"SiblingWithTheSamePrefix", "Tarnwell\\temp2\\", "Tarnwell\\temp\\", false},
+                      TFolderCase{"OnlyAFolderOfAnotherCase", "Tarnwell\\TEMP\\", "Tarnwell\\TEMP\\", false},
+                      TFolderCase{"TemporaryFolderIsALink", "Tarnwell\\link\\", "Tarnwell\\link\\", false}),
     [](const ::testing::TestParamInfo<TFolderCase>& info) { return std::string(info.param.name); });
+
+// The same folders; the temporary folder's own name is "TEMP", the user's "temp".
+class OwnTemporaryFolder : public EmptyDownloadFolderCases {};
+
+TEST_F(OwnTemporaryFolder, IsMadeBesideOneOfAnotherCase) {
+  EXPECT_TRUE(MakeOwnFolderBesideOthers(scratch.System("Tarnwell\\TEMP\\")));
+  EXPECT_TRUE(scratch.IsFolder("Tarnwell/TEMP"));
+  EXPECT_TRUE(EmptyDownloadFolder(scratch.System("Tarnwell\\TEMP\\"), scratch.System("Tarnwell\\TEMP\\")));
+  EXPECT_TRUE(scratch.Exists("Tarnwell/temp/a.png"));
+}
 
 TEST(ProjectTempFolder, IsTheTempFolderOfTheWebProject) {
   TProjectLocation location;
