@@ -49,11 +49,11 @@ constexpr const char* kSaveTimeKey = "SaveTD";
 constexpr int kTextAskCompile = 7130;
 constexpr int kTextVariablesMoved = 7125;
 constexpr int kTextPagesModified = 7126;
-constexpr int kTextNewerFormat = 7750;
+constexpr int kTextNewerFormat = 7750;    // The project was saved by a newer version of Tarnwell ...
 constexpr int kTextAnswerNotKept = 7558;  // Your answer Yes ... could not be kept: the marker file "%s" ...
 constexpr int kTextFolderNotFile = 7601;  // it is a folder, not a file
 constexpr int kTextNotFile = 7603;        // it is not a file
-constexpr int kTextUnknownError = 7400;   // unknown error  // The project was saved by a newer version of Tarnwell ...
+constexpr int kTextUnknownError = 7400;   // unknown error
 
 // The first child of `node` that is an element, or none.
 TmyXmlNode* FirstElement(TmyXmlNode* node) {
@@ -121,11 +121,12 @@ std::string CreateMarkerFile(const std::string& path) {
   return why;
 }
 
-// A Yes that no marker file keeps is told in the host's messages.
-void TellAnswerNotKept(const std::string& marker, const std::string& why) {
-  if (!gHost.ifQendMessages) return;
+// A Yes that no marker file keeps is told in the host's messages; answers
+// the text, which fails the build (the user's answer was not carried out).
+std::string TellAnswerNotKept(const std::string& marker, const std::string& why) {
   const std::string text = Format(GetUiText(kTextAnswerNotKept), ShownPath(marker), why);
-  gHost.ifQendMessages->AddMessage(text.c_str(), kProductName);
+  if (gHost.ifQendMessages) gHost.ifQendMessages->AddMessage(text.c_str(), kProductName);
+  return text;
 }
 
 // The modal question of the build; answers whether the user said Yes and
@@ -150,8 +151,10 @@ TBuildAnswer AskSimpleMessage(int textId) {
 // compile is refused (another run holds or changed the project, or the
 // project may not be compiled over: TCompileResult::refused) writes nothing,
 // the answer neither (the marker file, "Ask"): the question comes again. So
-// does a Yes whose marker file cannot be made, and the user is told why.
-bool AskOnce(TIniFile& ini, const std::string& section, const std::string& base, std::uint32_t statusWindow) {
+// does a Yes whose marker file cannot be made: the compile runs, the user is
+// told why in `notKept`, and the build fails.
+bool AskOnce(TIniFile& ini, const std::string& section, const std::string& base, std::uint32_t statusWindow,
+             std::string& notKept) {
   if (!ini.ReadBool(section, kAskKey, true)) return false;
   const std::string text = GetUiText(kTextAskCompile);
   const bool yes = MessageBox(nullptr, text.c_str(), kProductName, MB_YESNO | MB_TOPMOST) == IDYES;
@@ -159,7 +162,7 @@ bool AskOnce(TIniFile& ini, const std::string& section, const std::string& base,
     CompileForBuild(statusWindow);
     if (FormDesign1 != nullptr && FormDesign1->lastCompile.refused) return true;
     if (const std::string why = CreateMarkerFile(base + kMarkerSuffix); !why.empty()) {
-      TellAnswerNotKept(base + kMarkerSuffix, why);
+      notKept = TellAnswerNotKept(base + kMarkerSuffix, why);
       return true;
     }
   }
@@ -214,26 +217,29 @@ void NoteNothingCompiled(const std::string& marker, bool questionPending) {
   gBuildNotCompiled.questionPending = questionPending;
 }
 
-void DecideAndCompile(std::uint32_t statusWindow) {
+// Answers what of the user's answers could not be carried out (empty: all).
+std::string DecideAndCompile(std::uint32_t statusWindow) {
   // What the build could not write into the settings file is told once, at its end.
   const TWriteFailureNotice notice;
   TclBuildFileName web(gHost.ifPrjMngr.Get(), kProductName, false);
   const std::string base = web.GetBase();
   if (!base.empty() && FileExists(base + kMarkerSuffix)) {
     CompileForBuild(statusWindow);
-    return;
+    return {};
   }
   TclOpenIniReg settings(gHost.ifPrjMngr.Get(), kProductName, kSettingsSuffix);
   TIniFile* ini = settings.GetIniFile();
   const bool questionPending =
       ini != nullptr && FormDesign1 == nullptr && ini->ReadBool(settings.GetSection(), kAskKey, true);
   bool compiled = false;
+  std::string notKept;
   if (ini != nullptr && FormDesign1 != nullptr && !base.empty())
-    compiled = AskOnce(*ini, settings.GetSection(), base, statusWindow);
+    compiled = AskOnce(*ini, settings.GetSection(), base, statusWindow, notKept);
   // The variables are checked whether or not the question compiled.
   if (!base.empty() && CheckVariablePositions(base, statusWindow)) compiled = true;
   if (!compiled && ini != nullptr) compiled = CheckPagesModified(*ini, statusWindow);
   if (!compiled && !base.empty()) NoteNothingCompiled(base + kMarkerSuffix, questionPending);
+  return notKept;
 }
 
 }  // namespace
@@ -246,9 +252,12 @@ HRESULT TTarnwellCoClassImpl::OnLinkingExtendedProgMap(std::uint32_t statusWindo
     gBuildCompileLeftOutput = false;
     gBuildCompileCopy = TProjectFilePrint{};
     gBuildNotCompiled.pending = false;
-    DecideAndCompile(statusWindow);
+    const std::string notKept = DecideAndCompile(statusWindow);
     WriteTraceLog("OnLinkingExtendedProgMap - end");
-    if (gBuildCompileError.empty()) return S_OK;
+    // An answer not kept fails this event only: the export's compile driver
+    // still writes what the compile made for the PLC.
+    if (gBuildCompileError.empty())
+      return notKept.empty() ? S_OK : ReportPluginException(IID_IQendCompilerEventsExt1, notKept.c_str(), E_FAIL);
     return ReportPluginException(IID_IQendCompilerEventsExt1, gBuildCompileError.c_str(), E_FAIL);
   } catch (const std::exception& e) {
     WriteTraceLog("OnLinkingExtendedProgMap - exception");

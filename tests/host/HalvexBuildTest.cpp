@@ -217,7 +217,13 @@ TEST_F(HalvexBuild, WithoutTheMarkerTheAnswerToTheOneTimeQuestionDecides) {
         Halvex("build '" + copy + "'" +
                (c.reply != nullptr ? " --command Tarnwell --answer 'compile web pages=" + std::string(c.reply) + "'"
                                    : std::string()));
-    EXPECT_EQ(run.status, 0) << run.out;
+    // A Yes that no marker file keeps was not carried out: the run fails.
+    const bool notKept = c.folderAtMarker && c.compiled;
+    EXPECT_EQ(run.status, notKept ? 1 : 0) << run.out;
+    EXPECT_EQ(run.out.find("halvex build: the build failed: IQendCompilerEventsExt1::OnLinkingExtendedProgMap: "
+                           "Your answer Yes") != std::string::npos,
+              notKept)
+        << run.out;
     EXPECT_NE(run.out.find(c.answered == nullptr
                                ? std::string("  questions: none\n")
                                : "  questions:\n    message box \"Tarnwell\": \"Do you want to compile web pages "
