@@ -22,10 +22,16 @@ constexpr int kNotWrittenTextId = 7411;         // could not be written; it is k
 constexpr int kNotWrittenBecauseTextId = 7414;  // could not be written (%s); it is kept as it was.
 constexpr int kNotMadeTextId = 7753;            // could not be written.
 constexpr int kNotMadeBecauseTextId = 7754;     // could not be written (%s).
+constexpr int kNotReadTextId = 7553;            // could not be read (%s), so it was not written over; ...
 constexpr const char* kWriteFailureCaption = "Tarnwell";
 
-// A file that could not be written and why.
-using TWriteFailure = std::pair<std::string, std::string>;
+// A file that could not be written and why; `unread`: it is there but could
+// not be read, so it was not written over.
+struct TWriteFailure {
+  std::string first;
+  std::string second;
+  bool unread = false;
+};
 
 // The files noted while a notice is held; commands run on the UI thread.
 struct TWriteFailures {
@@ -46,9 +52,10 @@ bool Holds(const std::vector<std::string>& files, const std::string& file) {
 // One box for every file that failed, each named once.
 void TellWriteFailures(const std::vector<TWriteFailure>& files, TWriteFailureLoss loss) {
   std::string text;
-  for (const auto& [file, reason] : files) {
+  for (const TWriteFailure& f : files) {
     if (!text.empty()) text += "\r\n";
-    text += WriteFailureLine(file, reason);
+    text += f.unread ? "\"" + ShownPath(f.first) + "\" " + Format(GetUiText(kNotReadTextId), f.second)
+                     : WriteFailureLine(f.first, f.second);
   }
   const UINT icon = loss == TWriteFailureLoss::kLostWithClose ? MB_ICONERROR : MB_ICONWARNING;
   MessageBox(nullptr, text.c_str(), kWriteFailureCaption, MB_OK | icon);
@@ -75,17 +82,23 @@ TWriteFailureNotice::~TWriteFailureNotice() {
   }
 }
 
-void NoteWriteFailure(const std::string& file, const std::string& reason) {
-  WriteTraceLog("Cannot write " + file + (reason.empty() ? "" : " (" + reason + ")"));
+namespace {
+
+void NoteFailure(TWriteFailure failure) {
+  WriteTraceLog("Cannot write " + failure.first + (failure.second.empty() ? "" : " (" + failure.second + ")"));
   if (gWriteFailures.depth == 0) {
-    TellWriteFailures({{file, reason}}, TWriteFailureLoss::kWrittenLater);
+    TellWriteFailures({failure}, TWriteFailureLoss::kWrittenLater);
     return;
   }
   std::vector<TWriteFailure>& files = gWriteFailures.files;
   const bool noted = std::any_of(files.begin(), files.end(),
-                                 [&file](const TWriteFailure& held) { return SameFile(held.first, file); });
-  if (!noted && !Holds(gWriteFailures.told, file)) files.emplace_back(file, reason);
+                                 [&failure](const TWriteFailure& held) { return SameFile(held.first, failure.first); });
+  if (!noted && !Holds(gWriteFailures.told, failure.first)) files.push_back(std::move(failure));
 }
+
+}  // namespace
+
+void NoteWriteFailure(const std::string& file, const std::string& reason) { NoteFailure({file, reason, false}); }
 
 void WriteFailureToldElsewhere(const std::string& file) {
   if (gWriteFailures.depth == 0) return;
@@ -112,7 +125,10 @@ bool WriteSettings(const std::function<void()>& write) {
     write();
     return true;
   } catch (const EIniFileException& e) {
-    NoteWriteFailure(e.FileName(), e.Reason());
+    if (e.Unread() != 0)
+      NoteFailure({e.FileName(), ReadFailureReason(e.Unread(), e.FileName(), kLargestDocumentFile), true});
+    else
+      NoteWriteFailure(e.FileName(), e.Reason());
     return false;
   }
 }

@@ -15,10 +15,12 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
+#include "platform/win/StopRequest.h"
 
 namespace {
 
 constexpr int kUnnamedTextId = 7141;
+constexpr int kLoadStoppedTextId = 7555;  // The opening of the project was stopped ...
 constexpr int kDefaultRaster = 5;
 // Page-name display formats of `globalset` `pvstyle` (0: the caption).
 constexpr int kPageNameFormatName = 1;
@@ -67,17 +69,20 @@ void TFormDesign1::LoadProject() {
     WriteTraceLog("LoadProject - no project: " + FOpenFailure);
     return;
   }
+  if (GiveUpLoadAtStop()) return;
   // What a killed compile or save left goes now, as at the next compile: the
   // output holds none of it while the designer works (a live run's stays).
   RemoveLeftTemporaryFiles(location_.hostProjectDir);
+  bool checked = false;
   tvPageList->Items()->BeginUpdate();
   {
     ScopeExit endUpdate([this] { tvPageList->Items()->EndUpdate(); });
     ReadDocumentSettings();
     FillPageTree();
-    CheckImages();
-    tvPageList->FullExpand();
+    checked = StopRequestSignal() == 0 && CheckImages();
+    if (checked) tvPageList->FullExpand();
   }
+  if (!checked && GiveUpLoadAtStop()) return;
   for (TToolButton* button : {btnAddPage, btnDeletePage, btnPageUp, btnPageDown}) button->SetEnabled(false);
   for (TMenuItem* item : {MoveUp1, MoveDown1}) item->SetEnabled(false);
   sbDesign1->Hide();
@@ -88,6 +93,22 @@ void TFormDesign1::LoadProject() {
   }
   FTreeChangeSuppressed = true;
   WriteTraceLog("LoadProject - end");
+}
+
+bool TFormDesign1::GiveUpLoadAtStop() {
+  if (StopRequestSignal() == 0) return false;
+  WriteTraceLog("LoadProject - stopped");
+  FCurrentPage = nullptr;
+  ClearDesignElements();
+  const bool suppressed = FTreeChangeSuppressed;
+  FTreeChangeSuppressed = true;
+  tvPageList->Items()->Clear();
+  FTreeChangeSuppressed = suppressed;
+  FGlobalWebData.Images.Clear();
+  FGlobalWebData.GlobalPlaceHolders.Clear();
+  document_->Clear();
+  FOpenFailure = GetUiText(kLoadStoppedTextId);
+  return true;
 }
 
 // The main and left tool bars and the three menus serve editing; a read-only

@@ -296,6 +296,7 @@ class TFormDesign1 : public TForm, public TDesignerContext {
   // --- loading (DesignerProjectLoad.cpp) --------------------------------------------
   void FormShow(TObject* sender);
   // The whole load of the host's project; a held document is dropped first.
+  // A stop asked for while it loads (StopRequestSignal) gives the load up.
   void LoadProject();
   // Loads the project when the window holds no document, whether it is shown
   // or not (a build with the designer hidden needs one too); true when a
@@ -324,6 +325,9 @@ class TFormDesign1 : public TForm, public TDesignerContext {
   void tbGridOffClick(TObject* sender);
   // The page tree anew from the document (inside one update of the tree).
   void FillPageTree();
+  // When a stop was asked for: the half-loaded project is dropped, so that
+  // nothing of it is shown, saved or compiled, FOpenFailure says so, and true.
+  bool GiveUpLoadAtStop();
 
   // --- saving (DesignerProjectSave.cpp) ------------------------------------------
   void btnSave2Click(TObject* sender) override;
@@ -691,8 +695,9 @@ class TFormDesign1 : public TForm, public TDesignerContext {
                    const std::vector<std::string>& newStems);
   // Every picture of the project's image list must have its file: a missing
   // one is copied back from the output's "IMAGES" folder; the user is told
-  // of those that cannot be, which stay in the list.
-  void CheckImages();
+  // of those that cannot be, which stay in the list. False when a stop was
+  // asked for before every picture was checked (nothing is told then).
+  bool CheckImages();
 
   // --- reading page objects (LoadObjects.cpp) ----------------------------------
   // Makes one page object per `object` child of the container on the surface

@@ -16,6 +16,7 @@
 #include "platform/vcl/SysUtils.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Paths.h"
+#include "platform/win/StopRequest.h"
 
 namespace {
 
@@ -41,16 +42,22 @@ void TellMissingPictures(const std::string& folder, const std::vector<std::strin
 
 }  // namespace
 
-void TFormDesign1::CheckImages() {
+bool TFormDesign1::CheckImages() {
   WriteTraceLog("CheckImages");
   TmyXmlNode* images = document_->Images();
   // Without a host project folder there is no output tree to look in.
-  const std::string outputImages =
+  std::string outputImages =
       location_.hostProjectDir.empty() ? std::string() : location_.hostProjectDir + kOutputImagesFolder;
+  // Without that folder no picture has a copy there: a list of many thousand
+  // missing pictures is not looked up in it one by one.
+  if (!outputImages.empty() && !DirectoryExists(ExcludeTrailingBackslash(outputImages))) outputImages.clear();
   std::vector<std::string> missing;
   std::string folder;
   for (TmyXmlNode* image = images != nullptr ? images->firstChild : nullptr; image != nullptr; image = image->next) {
     if (image->name != "img") continue;
+    // A list of many thousand pictures takes a while: a stop gives the
+    // load up at once.
+    if (StopRequestSignal() != 0) return false;
     const std::string name = image->GetAttr("name");
     // A name that is no plain file name has no file to check.
     const char* found = GetImagePath(name);
@@ -74,4 +81,5 @@ void TFormDesign1::CheckImages() {
   }
   if (!missing.empty()) TellMissingPictures(folder, missing);
   WriteTraceLog("CheckImages - end");
+  return true;
 }

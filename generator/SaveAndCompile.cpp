@@ -41,6 +41,7 @@ constexpr int kFilesNotWrittenText = 7442;  // These files of the compile could 
 constexpr int kMoreFilesText = 7443;        // and %d more (see the messages)
 constexpr int kFilesNotDeletedText = 7444;  // These files of the last compile could not be deleted: %s.
 constexpr int kNothingWrittenText = 7340;   // Nothing was written for the PLC: ... stay as they were.
+constexpr int kTimeNotReadText = 7554;      // The settings file "%s" could not be read (%s), so ...
 constexpr int kTimeNotWrittenText = 7640;   // The settings file "%s" could not be written (%s): ...
 constexpr const char* kTimeStampsSection = "TimeStamps";
 constexpr const char* kSaveTimeKey = "SaveTD";
@@ -193,10 +194,12 @@ std::string WriteCompileTime(TIniFile& settings, int time) {
   } catch (const EIniFileException& e) {
     // The build's question whether to compile reads this time: a compile
     // that could not record it does not begin.
-    const std::string why = e.Unread() != 0      ? ReadFailureReason(e.Unread(), e.FileName(), kLargestDocumentFile)
-                            : e.Reason().empty() ? GetUiText(kUnknownErrorText)
-                                                 : e.Reason();
     WriteFailureToldElsewhere(e.FileName());
+    // One that is there but could not be read is not written over.
+    if (e.Unread() != 0)
+      return Format(GetUiText(kTimeNotReadText), ShownPath(e.FileName()),
+                    ReadFailureReason(e.Unread(), e.FileName(), kLargestDocumentFile));
+    const std::string why = e.Reason().empty() ? GetUiText(kUnknownErrorText) : e.Reason();
     return Format(GetUiText(kTimeNotWrittenText), ShownPath(e.FileName()), why);
   }
 }

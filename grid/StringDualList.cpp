@@ -1,9 +1,24 @@
 #include "grid/StringDualList.h"
 
+#include <algorithm>
 #include <iterator>
+#include <unordered_set>
+#include <utility>
 
 #include "core/XmlNode.h"
 #include "platform/vcl/ComboBox.h"
+
+namespace {
+
+// A key as the list compares it: ASCII letters folded, as
+// TStringList::CompareStrings does.
+std::string FoldedKey(std::string key) {
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return key;
+}
+
+}  // namespace
 
 TStringDualList::TStringDualList(bool sorted) {
   keys_.SetSorted(sorted);
@@ -37,16 +52,54 @@ void TStringDualList::ClearAndLoad(const TmyXmlNode* node) {
 
 void TStringDualList::LoadFromXml(const TmyXmlNode* node) {
   if (node == nullptr) return;
+  std::vector<Entry> entries;
   if (node->name == "placeholders") {
     for (const TmyXmlNode* c = node->firstChild; c != nullptr; c = c->next)
-      if (c->name == "alias") Add(c->GetAttr("name"), c->value);
+      if (c->name == "alias") entries.push_back({c->GetAttr("name"), c->value});
   } else if (node->name == "images") {
     for (const TmyXmlNode* c = node->firstChild; c != nullptr; c = c->next)
-      if (c->name == "img") Add(c->GetAttr("name"), c->GetAttr("longname") + "." + c->GetAttr("type"));
+      if (c->name == "img") entries.push_back({c->GetAttr("name"), c->GetAttr("longname") + "." + c->GetAttr("type")});
   } else if (node->name == "dropdown") {
     for (const TmyXmlNode* c = node->firstChild; c != nullptr; c = c->next)
-      if (c->name == "option") Add(c->GetAttr("value"), c->value);
+      if (c->name == "option") entries.push_back({c->GetAttr("value"), c->value});
   }
+  AddAll(std::move(entries));
+}
+
+// Adding the entries one by one would move the later half of both vectors for
+// every key a sorted list inserts (and scan the whole list for every key of an
+// unsorted one): a project's picture list of many thousand names would take
+// minutes. The entries are merged at once instead: the keys there already
+// come first, and of keys equal but for letter case the first one counts, as
+// with Add.
+void TStringDualList::AddAll(std::vector<Entry> entries) {
+  std::vector<Entry> all;
+  all.reserve(static_cast<std::size_t>(Count()) + entries.size());
+  for (int i = 0; i < Count(); ++i) all.push_back({keys_.Strings(i), values_[static_cast<std::size_t>(i)]});
+  std::move(entries.begin(), entries.end(), std::back_inserter(all));
+  if (keys_.Sorted()) {
+    const auto before = [](const Entry& a, const Entry& b) { return TStringList::CompareStrings(a.key, b.key) < 0; };
+    const auto same = [](const Entry& a, const Entry& b) { return TStringList::CompareStrings(a.key, b.key) == 0; };
+    std::stable_sort(all.begin(), all.end(), before);
+    all.erase(std::unique(all.begin(), all.end(), same), all.end());
+  } else {
+    std::unordered_set<std::string> seen;
+    seen.reserve(all.size());
+    const auto repeated = [&seen](const Entry& e) { return !seen.insert(FoldedKey(e.key)).second; };
+    all.erase(std::remove_if(all.begin(), all.end(), repeated), all.end());
+  }
+  const bool sorted = keys_.Sorted();
+  keys_.Clear();
+  values_.clear();
+  // The merged keys are in the list's order already: appended, not inserted.
+  keys_.SetSorted(false);
+  keys_.SetCapacity(static_cast<int>(all.size()));
+  values_.reserve(all.size());
+  for (Entry& e : all) {
+    keys_.Add(e.key);
+    values_.push_back(std::move(e.value));
+  }
+  keys_.SetSorted(sorted);
 }
 
 void TStringDualList::SaveToXml(TmyXmlNode* node) const {

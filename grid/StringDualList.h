@@ -53,6 +53,14 @@ class TStringDualList {
   void ClearKeys() { keys_.Clear(); }
 
  private:
+  struct Entry {
+    std::string key;
+    std::string value;
+  };
+  // Add of every entry in turn (the values of a subclass's own are not
+  // kept in step), in time n log n in the list's size.
+  void AddAll(std::vector<Entry> entries);
+
   // The keys in list order; values_ holds the value of keys_[i] at i.
   TStringList keys_;
   std::vector<std::string> values_;

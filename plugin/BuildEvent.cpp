@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "core/FileHelpers.h"
 #include "core/OpenIniReg.h"
 #include "core/TraceLog.h"
 #include "core/UiText.h"
@@ -22,6 +23,7 @@
 #include "platform/vcl/CheckBox.h"
 #include "platform/vcl/Label.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/SysUtilsFormat.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Paths.h"
 #include "platform/win/Win32File.h"
@@ -47,7 +49,11 @@ constexpr const char* kSaveTimeKey = "SaveTD";
 constexpr int kTextAskCompile = 7130;
 constexpr int kTextVariablesMoved = 7125;
 constexpr int kTextPagesModified = 7126;
-constexpr int kTextNewerFormat = 7750;  // The project was saved by a newer version of Tarnwell ...
+constexpr int kTextNewerFormat = 7750;    // The project was saved by a newer version of Tarnwell ...
+constexpr int kTextAnswerNotKept = 7558;  // Your answer Yes ... could not be kept: the marker file "%s" ...
+constexpr int kTextFolderNotFile = 7601;  // it is a folder, not a file
+constexpr int kTextNotFile = 7603;        // it is not a file
+constexpr int kTextUnknownError = 7400;   // unknown error
 
 // The first child of `node` that is an element, or none.
 TmyXmlNode* FirstElement(TmyXmlNode* node) {
@@ -59,6 +65,15 @@ TmyXmlNode* FirstElement(TmyXmlNode* node) {
 bool FileExists(const std::string& path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(ToNativePath(path), ec);
+}
+
+// Why what stands at `path` is no file ("it is a folder, not a file"); empty
+// when nothing stands there or it is a file.
+std::string NotFileReason(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(ToNativePath(path), ec);
+  if (!std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) return {};
+  return GetUiText(std::filesystem::is_directory(status) ? kTextFolderNotFile : kTextNotFile);
 }
 
 // One compilation for the host's build: the designer (opened hidden when it
@@ -87,14 +102,31 @@ void CompileForBuild(std::uint32_t statusWindow) {
   gBuildCompileLeftOutput = FormDesign1->lastCompile.outputTouched;
 }
 
-// The marker file with its two bytes; a file that cannot be made is left out.
-void CreateMarkerFile(const std::string& path) {
+std::string ReasonOrUnknown(std::string reason) { return reason.empty() ? GetUiText(kTextUnknownError) : reason; }
+
+// The marker file with its two bytes; answers why it could not be made,
+// empty when it was.
+std::string CreateMarkerFile(const std::string& path) {
+  if (std::string why = NotFileReason(path); !why.empty()) return why;
   HANDLE file =
       CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
+  if (file == INVALID_HANDLE_VALUE) return ReasonOrUnknown(LastErrorReason());
   DWORD written = 0;
-  WriteFile(file, kMarkerContent, 2, &written, nullptr);
+  const bool whole = WriteFile(file, kMarkerContent, 2, &written, nullptr) && written == 2;
+  std::string why = whole ? std::string() : ReasonOrUnknown(LastErrorReason());
   CloseHandle(file);
+  // A part of a marker would compile every build although the user is told
+  // that the answer was not kept.
+  if (!why.empty()) DeleteFileA(path.c_str());
+  return why;
+}
+
+// A Yes that no marker file keeps is told in the host's messages; answers
+// the text, which fails the build (the user's answer was not carried out).
+std::string TellAnswerNotKept(const std::string& marker, const std::string& why) {
+  const std::string text = Format(GetUiText(kTextAnswerNotKept), ShownPath(marker), why);
+  if (gHost.ifQendMessages) gHost.ifQendMessages->AddMessage(text.c_str(), kProductName);
+  return text;
 }
 
 // The modal question of the build; answers whether the user said Yes and
@@ -118,15 +150,21 @@ TBuildAnswer AskSimpleMessage(int textId) {
 // again at the next build, and the notice names the file. A Yes whose
 // compile is refused (another run holds or changed the project, or the
 // project may not be compiled over: TCompileResult::refused) writes nothing,
-// the answer neither (the marker file, "Ask"): the question comes again.
-bool AskOnce(TIniFile& ini, const std::string& section, const std::string& base, std::uint32_t statusWindow) {
+// the answer neither (the marker file, "Ask"): the question comes again. So
+// does a Yes whose marker file cannot be made: the compile runs, the user is
+// told why in `notKept`, and the build fails.
+bool AskOnce(TIniFile& ini, const std::string& section, const std::string& base, std::uint32_t statusWindow,
+             std::string& notKept) {
   if (!ini.ReadBool(section, kAskKey, true)) return false;
   const std::string text = GetUiText(kTextAskCompile);
   const bool yes = MessageBox(nullptr, text.c_str(), kProductName, MB_YESNO | MB_TOPMOST) == IDYES;
   if (yes) {
     CompileForBuild(statusWindow);
     if (FormDesign1 != nullptr && FormDesign1->lastCompile.refused) return true;
-    CreateMarkerFile(base + kMarkerSuffix);
+    if (const std::string why = CreateMarkerFile(base + kMarkerSuffix); !why.empty()) {
+      notKept = TellAnswerNotKept(base + kMarkerSuffix, why);
+      return true;
+    }
   }
   // At most once per project, whatever the answer.
   WriteSettings([&] { ini.WriteBool(section, kAskKey, false); });
@@ -175,29 +213,33 @@ bool CheckPagesModified(TIniFile& ini, std::uint32_t statusWindow) {
 void NoteNothingCompiled(const std::string& marker, bool questionPending) {
   gBuildNotCompiled.pending = true;
   gBuildNotCompiled.marker = marker;
+  gBuildNotCompiled.markerNotFile = NotFileReason(marker);
   gBuildNotCompiled.questionPending = questionPending;
 }
 
-void DecideAndCompile(std::uint32_t statusWindow) {
+// Answers what of the user's answers could not be carried out (empty: all).
+std::string DecideAndCompile(std::uint32_t statusWindow) {
   // What the build could not write into the settings file is told once, at its end.
   const TWriteFailureNotice notice;
   TclBuildFileName web(gHost.ifPrjMngr.Get(), kProductName, false);
   const std::string base = web.GetBase();
   if (!base.empty() && FileExists(base + kMarkerSuffix)) {
     CompileForBuild(statusWindow);
-    return;
+    return {};
   }
   TclOpenIniReg settings(gHost.ifPrjMngr.Get(), kProductName, kSettingsSuffix);
   TIniFile* ini = settings.GetIniFile();
   const bool questionPending =
       ini != nullptr && FormDesign1 == nullptr && ini->ReadBool(settings.GetSection(), kAskKey, true);
   bool compiled = false;
+  std::string notKept;
   if (ini != nullptr && FormDesign1 != nullptr && !base.empty())
-    compiled = AskOnce(*ini, settings.GetSection(), base, statusWindow);
+    compiled = AskOnce(*ini, settings.GetSection(), base, statusWindow, notKept);
   // The variables are checked whether or not the question compiled.
   if (!base.empty() && CheckVariablePositions(base, statusWindow)) compiled = true;
   if (!compiled && ini != nullptr) compiled = CheckPagesModified(*ini, statusWindow);
   if (!compiled && !base.empty()) NoteNothingCompiled(base + kMarkerSuffix, questionPending);
+  return notKept;
 }
 
 }  // namespace
@@ -210,9 +252,12 @@ HRESULT TTarnwellCoClassImpl::OnLinkingExtendedProgMap(std::uint32_t statusWindo
     gBuildCompileLeftOutput = false;
     gBuildCompileCopy = TProjectFilePrint{};
     gBuildNotCompiled.pending = false;
-    DecideAndCompile(statusWindow);
+    const std::string notKept = DecideAndCompile(statusWindow);
     WriteTraceLog("OnLinkingExtendedProgMap - end");
-    if (gBuildCompileError.empty()) return S_OK;
+    // An answer not kept fails this event only: the export's compile driver
+    // still writes what the compile made for the PLC.
+    if (gBuildCompileError.empty())
+      return notKept.empty() ? S_OK : ReportPluginException(IID_IQendCompilerEventsExt1, notKept.c_str(), E_FAIL);
     return ReportPluginException(IID_IQendCompilerEventsExt1, gBuildCompileError.c_str(), E_FAIL);
   } catch (const std::exception& e) {
     WriteTraceLog("OnLinkingExtendedProgMap - exception");

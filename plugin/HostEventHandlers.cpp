@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/ScopeExit.h"
+#include "core/FileHelpers.h"
 #include "core/OpenIniReg.h"
 #include "core/ProjectPaths.h"
 #include "core/TraceLog.h"
@@ -14,6 +15,8 @@
 #include "hostapi/HostRecords.h"
 #include "platform/com/ComCheck.h"
 #include "platform/com/ResultCodes.h"
+#include "platform/vcl/SysUtilsFormat.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/Paths.h"
 #include "platform/win/WindowMessages.h"
 #include "plugin/CommRecord.h"
@@ -28,6 +31,9 @@
 #include "plugin/WebProjectFiles.h"
 
 namespace {
+
+constexpr int kUnreadSettingsTextId = 7559;  // The settings file "%s" could not be read (%s): ...
+constexpr int kWarningCaptionTextId = 2038;
 
 bool SystemFileExists(const std::string& path) {
   std::error_code ec;
@@ -171,6 +177,24 @@ HRESULT TTarnwellCoClassImpl::OnProjectNotification(std::uint32_t source, std::u
 
 // --- IQendDesktopEvents -----------------------------------------------------
 
+namespace {
+
+// A settings file that is there but cannot be read gives its defaults, and
+// no write replaces it: the user is told once the project opens. (One whose
+// name cannot be made is no file the user has.)
+void TellUnreadSettings(const TIniFile* ini) {
+  std::error_code ec;
+  if (ini == nullptr || !std::filesystem::exists(ToNativePath(ini->FileName()), ec)) return;
+  const int error = ini->ReadError();
+  if (error == 0) return;
+  const std::string text = Format(GetUiText(kUnreadSettingsTextId), ShownPath(ini->FileName()),
+                                  ReadFailureReason(error, ini->FileName(), kLargestDocumentFile));
+  WriteTraceLog("LoadDesktop - " + text);
+  MessageBox(nullptr, text.c_str(), GetUiText(kWarningCaptionTextId).c_str(), MB_OK | MB_ICONWARNING | MB_TOPMOST);
+}
+
+}  // namespace
+
 HRESULT TTarnwellCoClassImpl::LoadDesktop(DesktopStorage storage) {
   try {
     WriteTraceLog("LoadDesktop");
@@ -192,6 +216,7 @@ HRESULT TTarnwellCoClassImpl::LoadDesktop(DesktopStorage storage) {
     }
     TclOpenIniReg settings(gHost.ifPrjMngr.Get(), "Tarnwell", ".webx");
     bool show = false;
+    TellUnreadSettings(settings.GetIniFile());
     if (TIniFile* ini = settings.GetIniFile(); ini != nullptr && WebMainForm1) {
       WebMainForm1->Global = ini->ReadBool(settings.GetSection(), "Global", false);
       WebMainForm1->GlobalDir = ini->ReadString(settings.GetSection(), "GlobalDir", "Tarnwell");

@@ -19,6 +19,7 @@ constexpr int kNotCompiledText = 7341;            // The web pages were not comp
 constexpr int kNothingWrittenText = 7340;         // Nothing was written for the PLC: ...
 constexpr int kNotCompiledAskPendingText = 7540;  // No web page was compiled ... open the designer before the build ...
 constexpr int kNotCompiledBuildText = 7541;       // No web page was compiled ... Global settings ...
+constexpr int kNotCompiledMarkerNotFileText = 7556;  // No web page was compiled ... "%s" ... but %s ...
 // What the build wrote instead, by password file and import copies.
 constexpr int kWroteBothText = 7542;      // The build wrote only the password file and the imported files.
 constexpr int kWrotePasswordText = 7543;  // The build wrote only the password file.
@@ -80,8 +81,11 @@ void TellBuildNotCompiled(bool wrotePasswordFile, bool wroteImportedFiles) {
   if (!gHost.ifQendMessages) return;
   const int wrote = wrotePasswordFile ? (wroteImportedFiles ? kWroteBothText : kWrotePasswordText)
                                       : (wroteImportedFiles ? kWroteImportsText : kWroteNothingText);
+  const std::string marker = ShownPath(gBuildNotCompiled.marker);
   const std::string text =
-      Format(GetUiText(gBuildNotCompiled.questionPending ? kNotCompiledAskPendingText : kNotCompiledBuildText),
-             ShownPath(gBuildNotCompiled.marker), GetUiText(wrote));
+      !gBuildNotCompiled.markerNotFile.empty()
+          ? Format(GetUiText(kNotCompiledMarkerNotFileText), marker, gBuildNotCompiled.markerNotFile, GetUiText(wrote))
+          : Format(GetUiText(gBuildNotCompiled.questionPending ? kNotCompiledAskPendingText : kNotCompiledBuildText),
+                   marker, GetUiText(wrote));
   gHost.ifQendMessages->AddMessage(text.c_str(), "Tarnwell");
 }

@@ -99,6 +99,8 @@ extern TProjectFilePrint gBuildCompileCopy;
 struct TBuildNotCompiled {
   bool pending = false;
   std::string marker;
+  // Why what stands at the marker's name is no file; empty when nothing does.
+  std::string markerNotFile;
   bool questionPending = false;
 };
 extern TBuildNotCompiled gBuildNotCompiled;

@@ -25,6 +25,14 @@
 // objects a page, in one file, in a project folder below the temporary folder,
 // saved three times by the designer before anything is measured (its backup
 // files are there and as big as the file, as in a project worked on).
+//
+//   pictures_N/load/IMPL, pictures_N/load_and_save/ours
+//                                the same on a project of 10 pages whose
+//                                picture list names N pictures (10,000 to
+//                                700,000, about 75 bytes each) in no order,
+//                                none of them in its folder: the load sorts
+//                                the list and checks every picture's file,
+//                                and the time per picture stays about the same
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -61,6 +69,28 @@ class ProjectFolder : public benchproject::DesignerProject {
   }
 };
 
+// 10 pages whose picture list names `pictures` pictures, in an order the
+// sorted list must change.
+class PictureListFolder : public benchproject::DesignerProject {
+ public:
+  explicit PictureListFolder(int pictures)
+      : DesignerProject("bench-designer-pictures-" + std::to_string(pictures), PictureListText(pictures)) {}
+
+ private:
+  static std::string PictureListText(int pictures) {
+    std::string text = benchproject::ProjectText(10, 10 * kObjectsPerPage);
+    std::string list = "<images>\r\n";
+    // A step prime to the count visits every number once, out of order.
+    constexpr long kStep = 7919;
+    for (long i = 0, n = 0; i < pictures; ++i, n = (n + kStep) % pictures) {
+      const std::string name = "picture" + std::to_string(n);
+      list += "<img name=\"" + name + ".png\" type=\"png\" height=\"32\" width=\"32\" longname=\"" + name + "\" />\r\n";
+    }
+    text.insert(text.rfind("</web>"), list + "</images>\r\n");
+    return text;
+  }
+};
+
 bool Loaded(TFormDesign1& designer) { return designer.CurrentPage() != nullptr; }
 
 bool Save(TFormDesign1& designer) {
@@ -69,8 +99,9 @@ bool Save(TFormDesign1& designer) {
   return !designer.Document().Modified();
 }
 
+template <class Folder>
 void BM_Load(benchmark::State& state) {
-  ProjectFolder project(static_cast<int>(state.range(0)));
+  Folder project(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
     std::unique_ptr<TFormDesign1> designer = project.MakeDesigner();
@@ -92,8 +123,9 @@ void BM_Save(benchmark::State& state) {
     if (!Save(*designer)) state.SkipWithError("the project was not saved");
 }
 
+template <class Folder>
 void BM_LoadAndSave(benchmark::State& state) {
-  ProjectFolder project(static_cast<int>(state.range(0)));
+  Folder project(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
     std::unique_ptr<TFormDesign1> designer = project.MakeDesigner();
@@ -124,8 +156,9 @@ bool PugiSaveDurable(const pugi::xml_document& document, const fs::path& file) {
   return flushed && std::rename(staged.c_str(), file.c_str()) == 0;
 }
 
+template <class Folder>
 void BM_PugiLoad(benchmark::State& state) {
-  ProjectFolder project(static_cast<int>(state.range(0)));
+  Folder project(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     pugi::xml_document document;
     if (!PugiLoad(document, project.File())) state.SkipWithError("pugixml could not read the file");
@@ -162,14 +195,26 @@ int main(int argc, char** argv) {
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime();
     };
-    add("load/ours", BM_Load);
-    add("load/pugixml", BM_PugiLoad);
+    add("load/ours", BM_Load<ProjectFolder>);
+    add("load/pugixml", BM_PugiLoad<ProjectFolder>);
     add("save/ours", BM_Save);
     add("save/pugixml", BM_PugiSave<PugiSave>);
     add("save/pugixml_durable", BM_PugiSave<PugiSaveDurable>);
-    add("load_and_save/ours", BM_LoadAndSave);
+    add("load_and_save/ours", BM_LoadAndSave<ProjectFolder>);
     add("load_and_save/pugixml", BM_PugiLoadAndSave<PugiSave>);
     add("load_and_save/pugixml_durable", BM_PugiLoadAndSave<PugiSaveDurable>);
+  }
+  for (const int pictures : {10000, 100000, 700000}) {
+    const std::string name = "pictures_" + std::to_string(pictures) + "/";
+    const auto add = [&](const std::string& work, void (*function)(benchmark::State&)) {
+      benchmark::RegisterBenchmark((name + work).c_str(), function)
+          ->Arg(pictures)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+    };
+    add("load/ours", BM_Load<PictureListFolder>);
+    add("load/pugixml", BM_PugiLoad<PictureListFolder>);
+    add("load_and_save/ours", BM_LoadAndSave<PictureListFolder>);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -21,6 +21,7 @@
 
 #include "host/cli/GuiSession.h"
 #include "host/cli/OpenActions.h"
+#include "host/sim/FileReadProblem.h"
 #include "host/sim/HalvexHost.h"
 #include "host/sim/HostAnswers.h"
 #include "host/sim/ShownText.h"
@@ -262,11 +263,8 @@ int PrepareHost(HalvexHost& host, const HostRunOptions& options, std::ostream& e
     err << "halvex " << options.verb << ": the host has no interface \"" << name << "\"\n";
     return kExitUsage;
   }
-  std::error_code ec;
-  if (!std::filesystem::is_directory(options.folder, ec)) {
-    err << "halvex " << options.verb << ": no project folder " << options.folder
-        << (std::filesystem::exists(options.folder, ec) ? " (it is a file; PROJECT is the folder holding halvex.prj)"
-                                                        : " (it does not exist)");
+  if (const std::string why = NoProjectFolderReason(options.folder); !why.empty()) {
+    err << "halvex " << options.verb << ": no project folder " << options.folder << why;
     if (options.folderLikeSwitch) err << ", nor is " << options.folder << " a host switch (" << kSwitchList << ")";
     err << "\n";
     return kExitFailure;

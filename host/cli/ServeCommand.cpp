@@ -10,6 +10,7 @@
 
 #include "host/cli/HalvexCommands.h"
 #include "host/cli/HostSession.h"
+#include "host/sim/FileReadProblem.h"
 #include "host/sim/HalvexHost.h"
 #include "host/sim/web/PlcWebServer.h"
 #include "platform/vcl/SysUtils.h"
@@ -95,11 +96,9 @@ int RunServe(const HalvexContext&, const std::vector<std::string>& args, std::os
   std::error_code error;
   const fs::path absolute = fs::absolute(folder, error);
   // A folder that is not there is no misuse of the command line.
-  if (error || !fs::is_directory(absolute, error)) {
-    err << "halvex serve: no project folder " << folder
-        << (fs::exists(absolute, error) ? " (it is a file; PROJECT is the folder holding halvex.prj)"
-                                        : " (it does not exist)")
-        << "\n";
+  if (const std::string why = error ? " (" + error.message() + ")" : NoProjectFolderReason(absolute.string());
+      !why.empty()) {
+    err << "halvex serve: no project folder " << folder << why << "\n";
     return kExitFailure;
   }
   // The server's threads inherit the mask: only this thread takes the signals.

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
+
 std::string SizeText(std::uint64_t bytes) {
   static constexpr const char* kUnits[] = {"bytes", "KiB", "MiB", "GiB", "TiB"};
   std::size_t unit = 0;
@@ -27,4 +29,13 @@ std::string FileReadProblem(int error, std::uint64_t limit) {
     case ECANCELED: return "the run was stopped";
     default: return std::strerror(error);
   }
+}
+
+std::string NoProjectFolderReason(const std::string& folder) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0)
+    return errno == ENOENT ? " (it does not exist)" : " (" + std::string(std::strerror(errno)) + ")";
+  if (S_ISDIR(st.st_mode)) return {};
+  return S_ISREG(st.st_mode) ? " (it is a file; PROJECT is the folder holding halvex.prj)"
+                             : " (it is not a folder; PROJECT is the folder holding halvex.prj)";
 }

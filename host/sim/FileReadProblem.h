@@ -13,3 +13,9 @@ std::string FileReadProblem(int error, std::uint64_t limit);
 
 // A size in bytes as people read it: "4 MiB", "64 MiB", "1.5 KiB", "12 bytes".
 std::string SizeText(std::uint64_t bytes);
+
+// Why `folder` is no project folder, in parentheses after its name: "(it
+// does not exist)", "(it is a file; PROJECT is the folder holding
+// halvex.prj)", "(it is not a folder; ...)" for a pipe, a socket or a device,
+// else the system's reason ("(Permission denied)"). Empty when it is a folder.
+std::string NoProjectFolderReason(const std::string& folder);

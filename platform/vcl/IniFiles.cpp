@@ -158,6 +158,12 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& ident, bo
   return ReadInteger(section, ident, defaultValue ? 1 : 0) != 0;
 }
 
+int TIniFile::ReadError() const {
+  int error = 0;
+  ReadLines(fileName_, &error);
+  return error;
+}
+
 void TIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value) {
   WriteStrings(section, {{ident, value}});
 }

@@ -70,6 +70,12 @@ class TIniFile {
   // Writes "-1" for true and "0" for false.
   void WriteBool(const std::string& section, const std::string& ident, bool value);
 
+  // The system's error when the file is there but cannot be read (a folder,
+  // a pipe or a device in its place, one too large, one the user may not
+  // read): its values then read as the defaults, and no write replaces it.
+  // 0 when it reads, or is not there.
+  int ReadError() const;
+
   // Every write has reached the file already; nothing to do.
   void UpdateFile() {}
 

@@ -65,6 +65,24 @@ TEST(DualList, XmlForms) {
   EXPECT_EQ(r->FindChild("misc")->ChildCount(), 0);
 }
 
+// A list loaded at once keeps what Add one by one keeps: the keys there
+// before, then of keys equal but for case the first, in the list's order.
+TEST(DualList, LoadKeepsTheFirstOfEqualKeysInTheListsOrder) {
+  TParsed doc(
+      "<images><img name=\"c\" longname=\"c1\" type=\"png\" /><img name=\"A\" longname=\"a1\" type=\"gif\" />"
+      "<img name=\"b\" longname=\"b1\" type=\"png\" /><img name=\"a\" longname=\"a2\" type=\"png\" />"
+      "<img name=\"B\" longname=\"b2\" type=\"png\" /></images>");
+  for (const bool sorted : {true, false}) {
+    TStringDualList list(sorted);
+    list.Add("b", "before");
+    list.LoadFromXml(doc.root->firstChild);
+    std::string keys;
+    for (int i = 0; i < list.Count(); ++i) keys += list.GetKey(i) + "=" + list.GetValue(i) + " ";
+    EXPECT_EQ(keys, sorted ? "A=a1.gif b=before c=c1.png " : "b=before c=c1.png A=a1.gif ");
+    EXPECT_EQ(list.IndexOf("C"), sorted ? 2 : 1);
+  }
+}
+
 namespace {
 const int kCodes[kLangSlots] = {9, 0, 5, 7};
 }

@@ -177,8 +177,9 @@ TEST_F(HalvexBuild, WithoutTheMarkerTheAnswerToTheOneTimeQuestionDecides) {
     const char* reply;  // none: the designer is not open, and nothing is asked
     const char* answered;
     bool compiled;
-    const char* told;     // the line under the messages when nothing was compiled
-    bool noCopy = false;  // no project copy (split layout, never compiled): no password file
+    const char* told;             // the line under the messages when nothing was compiled
+    bool noCopy = false;          // no project copy (split layout, never compiled): no password file
+    bool folderAtMarker = false;  // a folder stands at the marker file's name
   } cases[] = {
       {"yes", "Yes", true, nullptr},
       {"no", "No", false,
@@ -193,20 +194,37 @@ TEST_F(HalvexBuild, WithoutTheMarkerTheAnswerToTheOneTimeQuestionDecides) {
        "/Tarnwell/Demo.auto\", and the designer is not open, so nothing was asked. The build wrote no file for the "
        "PLC.",
        true},
+
+      {"yes", "Yes", true,
+       "/Tarnwell/Demo.auto\" could not be made (it is a folder, not a file). The question comes again at the next "
+       "build.",
+       false, true},
+      {nullptr, nullptr, false,
+       "/Tarnwell/Demo.auto\" stands at the name of the marker file, but it is a folder, not a file, so it is no "
+       "marker file. The build wrote only the password file.",
+       false, true},
   };
   for (const auto& c : cases) {
-    const std::string name = std::string(c.reply != nullptr ? c.reply : "unasked") + (c.noCopy ? "-split" : "");
+    const std::string name = std::string(c.reply != nullptr ? c.reply : "unasked") + (c.noCopy ? "-split" : "") +
+                             (c.folderAtMarker ? "-folder" : "");
     SCOPED_TRACE(name);
     const std::string copy = home_ + "/demo-" + name;
     fs::remove_all(copy);
     fs::copy(DemoProjectFolder(), copy, fs::copy_options::recursive);
     fs::remove(fs::path(copy) / "Tarnwell/Demo.auto");
+    if (c.folderAtMarker) fs::create_directory(fs::path(copy) / "Tarnwell/Demo.auto");
     if (c.noCopy) fs::rename(fs::path(copy) / "Tarnwell/Demo.xml", fs::path(copy) / "Tarnwell/web.xml");
     const ProgramRun run =
         Halvex("build '" + copy + "'" +
                (c.reply != nullptr ? " --command Tarnwell --answer 'compile web pages=" + std::string(c.reply) + "'"
                                    : std::string()));
-    EXPECT_EQ(run.status, 0) << run.out;
+    // A Yes that no marker file keeps was not carried out: the run fails.
+    const bool notKept = c.folderAtMarker && c.compiled;
+    EXPECT_EQ(run.status, notKept ? 1 : 0) << run.out;
+    EXPECT_EQ(run.out.find("halvex build: the build failed: IQendCompilerEventsExt1::OnLinkingExtendedProgMap: "
+                           "Your answer Yes") != std::string::npos,
+              notKept)
+        << run.out;
     EXPECT_NE(run.out.find(c.answered == nullptr
                                ? std::string("  questions: none\n")
                                : "  questions:\n    message box \"Tarnwell\": \"Do you want to compile web pages "
@@ -215,15 +233,19 @@ TEST_F(HalvexBuild, WithoutTheMarkerTheAnswerToTheOneTimeQuestionDecides) {
                                      std::string(c.answered) + " (--answer)\n"),
               std::string::npos)
         << run.out;
-    const std::string told =
-        "\n  [Tarnwell] No web page was compiled with this build: the project has no marker "
-        "file \"" +
-        copy + (c.told != nullptr ? c.told : "");
+    const std::string toldFirst =
+        !c.folderAtMarker ? "No web page was compiled with this build: the project has no marker file \""
+        : c.compiled      ? "Your answer Yes, to compile the web pages with every build, could not be kept: the "
+                            "marker file \""
+                          : "No web page was compiled with this build: \"";
+    const std::string told = "\n  [Tarnwell] " + toldFirst + copy + (c.told != nullptr ? c.told : "");
     EXPECT_EQ(run.out.find(c.told != nullptr ? told : "No web page was compiled") != std::string::npos,
               c.told != nullptr)
         << run.out;
     // Yes leaves the marker file that makes every later build compile.
-    EXPECT_EQ(ReadText(fs::path(copy) / "Tarnwell/Demo.auto"), c.compiled ? "On" : "");
+    if (!c.folderAtMarker) {
+      EXPECT_EQ(ReadText(fs::path(copy) / "Tarnwell/Demo.auto"), c.compiled ? "On" : "");
+    }
     // The export's compile driver writes the password file either way.
     EXPECT_EQ(SendRootFiles(copy), c.compiled ? kExpectedFiles
                                    : c.noCopy ? std::vector<std::string>{}
@@ -348,7 +370,8 @@ TEST_F(HalvexBuild, TheBuildsResultIsTheCompilesAndSaysWhy) {
        "", 1, "The project was saved by a newer version of Tarnwell, which this version can neither edit nor compile",
        "Nothing was written for the PLC", "\n    PSW.TXT ("},
       {"settings-folder", settingsFolder, "", 1,
-       "/Demo.webx\" could not be written (Is a directory): a compile records its time there, so this one did not",
+       "/Demo.webx\" could not be read (Is a directory), so it was not written over: a compile records its time "
+       "there, so this one did not",
        nullptr, "Unable to write"},
       // Without the marker the one-time question is asked all the same, then
       // the settings file that could not keep its answer is named; the
@@ -359,7 +382,8 @@ TEST_F(HalvexBuild, TheBuildsResultIsTheCompilesAndSaysWhy) {
        "so nothing was asked. The build wrote only the password file.", "compile again"},
       // A Yes compiles, which cannot begin: its error names the file, no box.
       {"settings-folder-yes", settingsFolderNoMarker, " --command Tarnwell --answer \"compile web pages=yes\"", 1,
-       "/Demo.webx\" could not be written (Is a directory): a compile records its time there",
+       "/Demo.webx\" could not be read (Is a directory), so it was not written over: a compile records its time "
+       "there",
        "Global settings)\" answered Yes (--answer)\n  host project files added", "it is kept as it was"},
       {"without-map", [](const fs::path&) {}, " --without IHalvexWebTdiMap", 0, nullptr, nullptr},
       {"unknown-variable",

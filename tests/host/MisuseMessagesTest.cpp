@@ -99,6 +99,7 @@ TEST_F(MisuseMessages, HalvexNamesWhatIsWrong) {
       {"open @/empty --without IQendNothing", 2, "halvex open: the host has no interface \"IQendNothing\""},
       {"open @/missing", 1, "halvex open: no project folder @/missing (it does not exist)"},
       {"build @/notes.txt", 1, "halvex build: no project folder @/notes.txt (it is a file"},
+      {"open @/notes.txt/demo", 1, "halvex open: no project folder @/notes.txt/demo (Not a directory)\n"},
       // The switches the host knows pass, in any case; the folder without a
       // project file is the fault then.
       {"open @/empty /uselogfile /OEMDIR=@ /LinVar", 1, "cannot read the project file"},

@@ -99,8 +99,10 @@ const SpecialFileRow kRows[] = {
      .said = "could not be saved: cannot read @/demo/Tarnwell/Demo.xml.bak (it is not a file).",
      .opens = true},
     {"demo/Tarnwell/Demo.webx", "build @", 1,
-     "The settings file \"@/demo/Tarnwell/Demo.webx\" could not be written (" TOO_LARGE ")", false, nullptr, false,
-     false, kHuge},
+     "The settings file \"@/demo/Tarnwell/Demo.webx\" could not be read (" TOO_LARGE "), so it was not written over",
+     false, nullptr, false, false, kHuge},
+    {"demo/Tarnwell/Demo.webx", "open @", 0,
+     "\"The settings file \"@/demo/Tarnwell/Demo.webx\" could not be read (it is not a file): the designer uses"},
     {"home/registry", "build @", 1, "halvex build: the registry @/home/registry cannot be read (" TOO_LARGE ")", false,
      nullptr, false, false, kHuge},
     {"demo/Tarnwell/Demo.xml", "build @", 1,
@@ -424,6 +426,35 @@ TEST_F(SpecialFile, ASigtermEndsABuildThatWaitsForALock) {
     EXPECT_EQ(testsupport::ChangedFiles(before, testsupport::ReadFileTree(folder / "demo")),
               std::vector<std::string>{});
   }
+}
+
+// A SIGTERM while the designer loads the project (paused as it puts back a
+// missing picture from the last output) gives the load up: the run says so,
+// ends with 128 + the signal, and nothing of the half-loaded project is
+// written (the project and its settings file keep their bytes).
+TEST_F(SpecialFile, ASigtermDuringTheLoadOpensAndSavesNothing) {
+  const fs::path folder = RowFolder("load-stop");
+  const std::string project = (folder / "demo").string();
+  ASSERT_EQ(RunProgram("HALVEX_HOME='" + home_ + "' '" + TARNWELL_HALVEX_PATH + "' build '" + project + "'").status, 0);
+  ASSERT_TRUE(fs::remove(folder / "demo/Tarnwell/Images/pump_on.png"));
+  const auto before = testsupport::ReadFileTree(folder / "demo/Tarnwell");
+  // The pause goes into the run's environment beside its host home.
+  HalvexRun run(TARNWELL_HALVEX_PATH, home_ + "' HALVEX_PAUSE_AT_FILE='Images/pump_on.png",
+                "open '" + project + "' --command Tarnwell --click btnPageDown", (folder / "load.out").string());
+  ASSERT_NE(run.Pid(), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(run.Pid(), &status, WUNTRACED), run.Pid());
+  ASSERT_TRUE(WIFSTOPPED(status)) << run.Output();
+  tgkill(run.Pid(), run.Pid(), SIGTERM);
+  kill(run.Pid(), SIGCONT);
+  ASSERT_TRUE(run.EndWhen([] { return false; })) << run.Output();
+  const std::string out = run.Output();
+  EXPECT_EQ(run.Status(), 128 + SIGTERM) << out;
+  EXPECT_NE(out.find("The opening of the project was stopped before its end"), std::string::npos) << out;
+  // The picture is put back whole (the paused copy goes on to its end).
+  auto after = testsupport::ReadFileTree(folder / "demo/Tarnwell");
+  after.erase("Images/pump_on.png");
+  EXPECT_EQ(testsupport::ChangedFiles(before, after), std::vector<std::string>{});
 }
 
 }  // namespace

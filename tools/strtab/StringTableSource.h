@@ -8,10 +8,7 @@
 // line breaks), trailing spaces belong to the text. A text must not hold a TAB
 // or another control character.
 //
-// Every id of the ranges 2001-2069, 7001-7337, 7340-7343, 7360-7361, 7380-7400,
-// 7410-7419, 7420-7425, 7440-7444, 7460, 7470-7471, 7480-7481, 7490, 7500-7505, 7520-7522,
-// 7540-7545, 7560-7570, 7580-7586, 7590-7605, 7620-7622, 7640-7641, 7650-7651,
-// 7660-7664, 7680-7682, 7690-7691, 7700, 7710-7711, 7715-7723, 7750-7759, 7770-7774, 7786 and 8001-8134 must be
+// Every id of the ranges that kIdRanges in StringTableSource.cpp lists must be
 // present exactly once, and no other id.
 //
 // STR0, little-endian: "STR0", the count (u32), per entry id (u32), byte offset

@@ -48,6 +48,8 @@ inline std::vector<std::uint32_t> AllIds() {
   for (std::uint32_t i = 7500; i <= 7505; ++i) ids.push_back(i);
   for (std::uint32_t i = 7520; i <= 7522; ++i) ids.push_back(i);
   for (std::uint32_t i = 7540; i <= 7545; ++i) ids.push_back(i);
+  for (std::uint32_t i = 7553; i <= 7556; ++i) ids.push_back(i);
+  for (std::uint32_t i = 7558; i <= 7559; ++i) ids.push_back(i);
   for (std::uint32_t i = 7560; i <= 7570; ++i) ids.push_back(i);
   for (std::uint32_t i = 7580; i <= 7586; ++i) ids.push_back(i);
   for (std::uint32_t i = 7590; i <= 7605; ++i) ids.push_back(i);
