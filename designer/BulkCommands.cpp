@@ -153,8 +153,10 @@ void TFormDesign1::KeepNamesOfUsersFiles(const std::vector<TmyXmlNode*>& pages,
       if (!renamable[i] || SameText(oldStems[i], newStems[i])) continue;
       const std::string newName = newStems[i] + kPageExtension;
       std::string why;
-      if (IsNameOf(userEntries, newName)) {
-        why = Format(GetUiText(kUsersFileKeptTextId), pages[i]->GetAttr("name"), newName);
+      const auto entry = std::find_if(userEntries.begin(), userEntries.end(),
+                                      [&](const std::string& name) { return SameText(name, newName); });
+      if (entry != userEntries.end()) {
+        why = Format(GetUiText(kUsersFileKeptTextId), pages[i]->GetAttr("name"), *entry);
       } else {
         for (std::size_t j = 0; j < renamable.size() && why.empty(); ++j)
           if (kept[j] && SameText(oldStems[j], newStems[i]))

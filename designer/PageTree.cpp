@@ -40,6 +40,10 @@ constexpr std::size_t kPageNameLimit = 31;
 // aside).
 constexpr std::string_view kPagePrefix = "PAGE";
 constexpr int kModalOk = 1;
+// The highest number a new page takes: "PAGE" and four digits fill the eight
+// characters of a page file's stem that the page properties keep (a longer
+// number would be cut there to another page's name).
+constexpr long long kLastPageNumber = 9999;
 
 TmyXmlNode* ElementOf(const TTreeNode* node) {
   return node != nullptr ? static_cast<TmyXmlNode*>(node->Data) : nullptr;
@@ -132,9 +136,9 @@ TNewPageNumbers::TNewPageNumbers(TFormDesign1& designer) {
 
 int TNewPageNumbers::Take() {
   long long next = highest_ + 1;
-  if (next > INT_MAX) {
-    // The numbers past the highest ran out (a name reads as the largest
-    // int): the lowest free one.
+  if (next > kLastPageNumber) {
+    // The numbers past the highest ran out (a name reads as a number of
+    // more digits, such as a time stamp): the lowest free one.
     next = 1;
     for (auto it = taken_.lower_bound(1); it != taken_.end() && *it == next; ++it) ++next;
   } else {

@@ -19,10 +19,11 @@ class TStringList;
 int MakeUniquePageName(TFormDesign1& designer, TStringList* stems, bool includeSelected);
 
 // The numbers that new pages "PAGE" + N take, in turn: one past the highest
-// that MakeUniquePageName counts, and once that would pass the largest int,
-// the lowest from 1 that no page's file name and no entry of the page folder
-// has (as MakeUniquePageName reads numbers), so that a number never overflows
-// and a new page's file never takes a name an entry there has in any case.
+// that MakeUniquePageName counts, and once that would pass 9999 (the four
+// digits that a page file's eight-character stem holds), the lowest from 1
+// that no page's file name and no entry of the page folder has (as
+// MakeUniquePageName reads numbers), so that a number never overflows and a
+// new page's file never takes a name an entry there has in any case.
 class TNewPageNumbers {
  public:
   explicit TNewPageNumbers(TFormDesign1& designer);

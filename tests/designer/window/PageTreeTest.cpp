@@ -405,12 +405,48 @@ TEST_F(PageTree, ThePagePropertiesOkTracesEachOfItsSteps) {
                        "PageProperties bitmap OK"}));
 }
 
+// A deleted page's file (split layout) goes to the page sets' backup, also
+// where the project file the load read is "web.xml" in another letter case
+// (a project made where case does not count), which lists no page on disk
+// under the save's own name.
+TEST_F(PageTree, ADeletedPagesFileLeavesTheLivePageFolder) {
+  for (const char* read : {"web.xml", "WEB.XML"}) {
+    SCOPED_TRACE(read);
+    std::filesystem::remove_all(folder.Path() / "Tarnwell");
+    PutProject(kProject);
+    PutProject(kProject, "web.xml");
+    designer.reset();
+    OpenDesigner();
+    designer->Document().SetModified(true);
+    designer->btnSave2Click(nullptr);
+    ASSERT_TRUE(std::filesystem::exists(folder.Path() / "Tarnwell/pages/PAGE3.xml"));
+    designer.reset();
+    std::filesystem::rename(folder.Path() / "Tarnwell/web.xml", folder.Path() / "Tarnwell" / read);
+    OpenDesigner();
+    ClickNode(Node("Three"));
+    Driver::AnswerMessageBox("Are you sure", IDYES);
+    ClickButton(designer->btnDeletePage);
+    designer->btnSave2Click(nullptr);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "Tarnwell/pages/PAGE3.xml"));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "Tarnwell/pages.bak/PAGE3.xml"));
+  }
+}
+
 // A user's entry of the split layout's page folder at the name the next new
 // page would take, in any letter case (a file, or a folder): the new page takes
 // the next free name, and after two saves the user's entry is there byte for
 // byte and the new page in its own file.
+// A name that reads as a number of more than four digits (a time stamp), or
+// as 9999, leaves no number past it that a page's eight-character file name
+// holds: the lowest free one is taken.
 TEST_F(PageTree, ANewPageTakesNoNameAnEntryOfThePageFolderHasInAnyCase) {
-  for (const char* planted : {"PAGE8.XML", "page8.xml", "PAGE8.XML/"}) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"PAGE8.XML", "PAGE9.XML"},          {"page8.xml", "PAGE9.XML"},
+      {"PAGE8.XML/", "PAGE9.XML"},         {"page202612121530.xml", "PAGE1.XML"},
+      {"PAGE2147483647.xml", "PAGE1.XML"}, {"PAGE9999.xml", "PAGE1.XML"},
+      {"PAGE9998.xml", "PAGE9999.XML"},
+  };
+  for (const auto& [planted, taken] : rows) {
     SCOPED_TRACE(planted);
     std::filesystem::remove_all(folder.Path() / "Tarnwell");
     PutProject(kProject);
@@ -422,13 +458,13 @@ TEST_F(PageTree, ANewPageTakesNoNameAnEntryOfThePageFolderHasInAnyCase) {
     OpenDesigner();
     ClickNode(Node("Three"));
     ClickButton(designer->btnAddPage);
-    EXPECT_EQ(PageNames()[2], "PAGE9.XML");
+    EXPECT_EQ(PageNames()[2], taken);
     for (const char* caption : {"Nine", "Nine again"}) {
-      Page("PAGE9.XML")->SetAttr("caption", caption);
+      Page(taken)->SetAttr("caption", caption);
       designer->Document().SetModified(true);
       designer->btnSave2Click(nullptr);
       EXPECT_EQ(folder.Read(entry), "the user's\n");
-      EXPECT_NE(folder.Read("Tarnwell/pages/PAGE9.XML").find(caption), std::string::npos);
+      EXPECT_NE(folder.Read(std::string("Tarnwell/pages/") + taken).find(caption), std::string::npos);
     }
   }
 }

@@ -19,6 +19,7 @@
 #include "core/XmlNode.h"
 #include "generator/CompileState.h"
 #include "generator/GeneratedFiles.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/win/Resources.h"
 #include "platform/win/SystemError.h"
 #include "tests/support/FakeCompileHost.h"
@@ -336,6 +337,27 @@ TEST_F(PasswordStep, WritesThePasswordFileIntoSendRootAndRegistersIt) {
   EXPECT_TRUE(host.messages.empty());
   EXPECT_EQ(state.compileErrors, 0u);
   EXPECT_EQ(project.Find("security")->firstChild->GetAttr("page"), "START.XML");
+}
+
+// A start page of a page that was deleted: the file gives none, the project
+// keeps the user's setting, and the build says so once (a compile that
+// follows another of the same build does not tell it again).
+TEST_F(PasswordStep, AStartPageOfNoPageStaysInTheProjectAndIsTold) {
+  for (const TTellStartPages tell : {TTellStartPages::kTell, TTellStartPages::kToldAlready}) {
+    project.Find("security")->firstChild->SetAttr("page", "gone.xml");
+    host.messages.clear();
+    host.AcquireCompilerMessages();
+    EXPECT_TRUE(WriteCompilePasswordFile(compile, 8001, folder.System("SendRoot\\"), state, host, files, tell));
+    const std::string text = folder.Read("SendRoot/PSW.TXT");
+    EXPECT_EQ(text.find("/gone.xml"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(0, 7), "v,1,1\r\n");
+    EXPECT_EQ(project.Find("security")->firstChild->GetAttr("page"), "gone.xml");
+    ASSERT_EQ(host.messages.size(), tell == TTellStartPages::kTell ? 1u : 0u);
+    if (tell == TTellStartPages::kTell) {
+      EXPECT_EQ(host.messages[0].first, Format(GetUiText(7797), "gone.xml", "op"));
+      EXPECT_EQ(host.messages[0].second, folder.System("SendRoot\\PSW.TXT"));
+    }
+  }
 }
 
 TEST_F(PasswordStep, AFileThatCannotBeWrittenIsReportedAndNotRegistered) {
