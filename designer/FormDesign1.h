@@ -907,6 +907,10 @@ class TFormDesign1 : public TForm, public TDesignerContext {
   TProjectSaveResult SaveProject(const TSaveOccasion& occasion);
   void ReleaseReadItems();
   // PageDisplay.cpp
+  // The tree's commands as the selected node allows them now; each command
+  // of the tree that changes it (or, through a dialog, its group's lock)
+  // sets them so before it returns, whatever selection changes it made.
+  void UpdateTreeCommandStates();
   void SetTreeCommandStates(TTreeNode* node, bool editable);
   void SetToolStates(bool tools);
   void ShowCurrentPage();

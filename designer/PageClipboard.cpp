@@ -207,4 +207,5 @@ void TFormDesign1::Paste2Click(TObject*) {
   } else {
     PasteObjectsFromText(text);
   }
+  UpdateTreeCommandStates();
 }

@@ -197,6 +197,7 @@ void TFormDesign1::btnAddGroupClick(TObject*) {
   document_->AssignMissingUids(group);
   // The group stays whatever its properties dialog answers.
   tvPageListDblClick(tvPageList);
+  UpdateTreeCommandStates();
   WriteTraceLog("AddGroupClick - end");
 }
 
@@ -254,6 +255,7 @@ void TFormDesign1::btnAddPageClick(TObject*) {
     RemoveSelectedNode(node, page);
     unmark();
   }
+  UpdateTreeCommandStates();
   WriteTraceLog("AddPageClick - end");
 }
 
@@ -271,6 +273,7 @@ void TFormDesign1::btnDeletePageClick(TObject*) {
     RemoveSelectedNode(selected, ElementOf(selected));
     EnsureDefaultPage();
     if (!document_->Settings().menuOff) RenewAllPageUcids();
+    UpdateTreeCommandStates();
   }
   WriteTraceLog("DeletePageClick - end");
 }
@@ -319,6 +322,7 @@ void TFormDesign1::MoveSelectedNode(bool up) {
   node->Delete();
   tvPageList->SetSelected(moved);
   moved->SetExpanded(expanded);
+  UpdateTreeCommandStates();
 }
 
 void TFormDesign1::EnsureDefaultPage() {

@@ -12,6 +12,7 @@
 #include "core/XmlNode.h"
 #include "designer/PageTree.h"
 #include "platform/vcl/Button.h"
+#include "platform/vcl/CheckBox.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Driver.h"
 #include "platform/vcl/Edit.h"
@@ -52,6 +53,8 @@ class PageTree : public WindowTest {
     for (const char* form : {"TFormGroupProperties", "TFormPageProperties"})
       Driver::OnModal(form, [this](TCustomForm& dialog) {
         if (propertiesAnswer != mrOk) return propertiesAnswer;
+        if (auto* locked = dynamic_cast<TCheckBox*>(dialog.FindComponent("cbLocked")); locked != nullptr && lockGroup)
+          locked->SetChecked(true);
         dynamic_cast<TButton&>(*dialog.FindComponent("Button1")).Click();
         return static_cast<int>(mrNone);
       });
@@ -61,6 +64,7 @@ class PageTree : public WindowTest {
     WindowTest::TearDown();
   }
   int propertiesAnswer = mrOk;
+  bool lockGroup = false;  // the group dialog ticks "locked" before OK
   TmyXmlNode* Web() const { return designer->Document().Web(); }
   // The pages' names in document order.
   std::vector<std::string> PageNames() const {
@@ -181,6 +185,27 @@ TEST_F(PageTree, NewAndEditedGroupsAndPagesKeepUniqueIdsOnDisk) {
   }
   EXPECT_EQ(ids, (std::vector<std::string>{"1", "2", "101", "3", "100", "4", "5", "6"}));
   EXPECT_NE(saved.find("MaxUid=\"102\""), std::string::npos);
+}
+
+// The tree's commands follow the selected node once a command returns: a
+// new group that its dialog locked takes no page and no deletion, and a page
+// moved to the end or a deletion leaves the moves as the new place allows.
+TEST_F(PageTree, TheCommandsStatesFollowTheTreeWhenACommandReturns) {
+  ClickNode(Node("Index"));
+  lockGroup = true;
+  ClickButton(designer->btnAddGroup);
+  EXPECT_FALSE(designer->btnAddPage->Enabled());
+  EXPECT_FALSE(designer->btnDeletePage->Enabled());
+  lockGroup = false;
+  ClickNode(Node("Index"));
+  ClickButton(designer->btnPageDown);
+  EXPECT_TRUE(designer->btnPageUp->Enabled());
+  EXPECT_FALSE(designer->btnPageDown->Enabled());
+  Driver::AnswerMessageBox("Are you sure", IDYES);
+  ClickButton(designer->btnDeletePage);
+  EXPECT_EQ(designer->tvPageList->Selected()->Text(), "Three");
+  EXPECT_FALSE(designer->btnPageUp->Enabled());
+  EXPECT_FALSE(designer->btnPageDown->Enabled());
 }
 
 TEST_F(PageTree, ANewGroupWithoutSelectionGoesLast) {
