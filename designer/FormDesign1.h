@@ -691,8 +691,14 @@ class TFormDesign1 : public TForm, public TDesignerContext {
   // file name newStems[i] + ".XML", freeing a name still in use through a
   // temporary one first; every reference follows each step. Pages whose
   // name is not their stem + ".XML" (in any case of the extension) keep it.
+  // A new name that a user's entry of the page folder has (letter case
+  // aside), or that a page keeping its name has, is not given: that page
+  // keeps its name, and the user is told.
   void RenamePages(const std::vector<TmyXmlNode*>& pages, std::vector<std::string> oldStems,
                    const std::vector<std::string>& newStems);
+  void KeepNamesOfUsersFiles(const std::vector<TmyXmlNode*>& pages, const std::vector<std::string>& oldStems,
+                             const std::vector<std::string>& newStems, std::vector<bool>& renamable,
+                             const std::vector<std::string>& userEntries);
   // Every picture of the project's image list must have its file: a missing
   // one is copied back from the output's "IMAGES" folder; the user is told
   // of those that cannot be, which stay in the list. False when a stop was
@@ -906,6 +912,10 @@ class TFormDesign1 : public TForm, public TDesignerContext {
   TProjectSaveResult SaveProject(const TSaveOccasion& occasion);
   void ReleaseReadItems();
   // PageDisplay.cpp
+  // The tree's commands as the selected node allows them now; each command
+  // of the tree that changes it (or, through a dialog, its group's lock)
+  // sets them so before it returns, whatever selection changes it made.
+  void UpdateTreeCommandStates();
   void SetTreeCommandStates(TTreeNode* node, bool editable);
   void SetToolStates(bool tools);
   void ShowCurrentPage();

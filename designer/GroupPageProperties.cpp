@@ -379,7 +379,9 @@ void TFormDesign1::EditPageProperties(TTreeNode* node, TmyXmlNode* page) {
   ReadPage(*form, *page, document_->Web());
   LoadCaptionSlots(*form, page, true);
   SyncCaptionSlot(*form);
-  form->highestPageNumber = MakeUniquePageName(*this, form->takenNames.get(), false);
+  MakeUniquePageName(*this, form->takenNames.get(), false);
+  AddUserPageFileStems(*this, *form->takenNames);
+  form->newPageNumber = TNewPageNumbers(*this).Take();
   form->loaded = true;
   FPropertiesResult = ShowModalWithNotice(*form);
   if (FPropertiesResult == kModalOk) WritePage(*form, node, page, oldName);

@@ -4,7 +4,9 @@
 // names the project already has ("PAGE%i.XML") and, inside a pasted group,
 // the links to them.
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -54,17 +56,22 @@ TmyXmlNode* CopyElement(const TmyXmlNode* source, Make make) {
 
 std::string PageName(int number) { return "PAGE" + std::to_string(number) + ".XML"; }
 
-// The project's page stems (compared without regard to case) and the next
-// free page number.
+// The project's page stems (compared without regard to case), the user's
+// entries of the page folder, and the numbers that renamed pages take.
 struct TPageNames {
+  explicit TPageNames(TFormDesign1& designer) : userEntries(UserEntriesOfPageFolder(designer)), numbers(designer) {}
   TStringList stems;
-  int next = 1;
+  std::vector<std::string> userEntries;
+  TNewPageNumbers numbers;
 
-  // The new name of a pasted page whose stem the project has; empty when its
-  // name is free. The new stem is taken at once.
+  // The new name of a pasted page whose stem the project has, or whose file
+  // would take a user's entry of the page folder; empty when its name is
+  // free. The new stem is taken at once.
   std::string Rename(const std::string& name) {
-    if (stems.IndexOf(FileStem(name)) < 0) return std::string();
-    const std::string renamed = PageName(next++);
+    const bool usersEntry =
+        std::any_of(userEntries.begin(), userEntries.end(), [&](const std::string& e) { return SameText(e, name); });
+    if (stems.IndexOf(FileStem(name)) < 0 && !usersEntry) return std::string();
+    const std::string renamed = PageName(numbers.Take());
     stems.Add(FileStem(renamed));
     return renamed;
   }
@@ -191,8 +198,8 @@ void TFormDesign1::Paste2Click(TObject*) {
   StripUidAttrs(document.root->firstChild);
   if (item == nullptr) return;
   ImportClipboardImages(document.top);
-  TPageNames names;
-  names.next = MakeUniquePageName(*this, &names.stems, true) + 1;
+  TPageNames names(*this);
+  MakeUniquePageName(*this, &names.stems, true);
   if (item->name == "group") {
     PasteGroup(*this, item, selected, names);
   } else if (item->name == "page") {
@@ -200,4 +207,5 @@ void TFormDesign1::Paste2Click(TObject*) {
   } else {
     PasteObjectsFromText(text);
   }
+  UpdateTreeCommandStates();
 }

@@ -90,6 +90,12 @@ void TFormDesign1::tvPageListChange(TObject*, TTreeNode* node) {
   WriteTraceLog("tvPageListChange - end");
 }
 
+void TFormDesign1::UpdateTreeCommandStates() {
+  if (FTreeChangeSuppressed) return;
+  TTreeNode* node = tvPageList->Selected();
+  SetTreeCommandStates(node, !FLiveMode && node != nullptr && !document_->ReadOnly());
+}
+
 // The node's group decides the locks: a locked group (or a read-only
 // project) keeps the add, delete and group commands off, and for its pages
 // also the properties and the moves.

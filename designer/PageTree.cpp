@@ -10,6 +10,7 @@
 #include <climits>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,7 @@
 #include "core/UiText.h"
 #include "core/XmlNode.h"
 #include "designer/FormDesign1.h"
+#include "designer/ProjectDocument.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StringList.h"
@@ -38,6 +40,10 @@ constexpr std::size_t kPageNameLimit = 31;
 // aside).
 constexpr std::string_view kPagePrefix = "PAGE";
 constexpr int kModalOk = 1;
+// The highest number a new page takes: "PAGE" and four digits fill the eight
+// characters of a page file's stem that the page properties keep (a longer
+// number would be cut there to another page's name).
+constexpr long long kLastPageNumber = 9999;
 
 TmyXmlNode* ElementOf(const TTreeNode* node) {
   return node != nullptr ? static_cast<TmyXmlNode*>(node->Data) : nullptr;
@@ -71,18 +77,26 @@ long long PageNumberOfName(const std::string& name) {
   return UpperCase(stem.substr(0, kPagePrefix.size())) == kPagePrefix ? PageNumberOf(stem) : 0;
 }
 
+// The names of the entries of the project's page folder (none when the
+// project has no usable folder).
+std::vector<std::string> PageFolderEntries(TFormDesign1& designer) {
+  std::vector<std::string> entries;
+  const TProjectFileNames names = SaveFileNames(designer.ProjectLocation());
+  if (!names.usable) return entries;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(ToNativePath(names.pageFolder), ec), end; !ec && it != end;
+       it.increment(ec))
+    entries.push_back(it->path().filename().string());
+  return entries;
+}
+
 // The highest page number that an entry of the project's page folder has:
 // a new page's file takes a name that no entry there has in any letter case,
 // so that a user's "page3.xml" (or a folder of that name) is never taken for
 // the new page's file.
 long long HighestPageNumberInFolder(TFormDesign1& designer) {
-  const TProjectFileNames names = SaveFileNames(designer.ProjectLocation());
-  if (!names.usable) return 0;
   long long highest = 0;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(ToNativePath(names.pageFolder), ec), end; !ec && it != end;
-       it.increment(ec))
-    highest = std::max(highest, PageNumberOfName(it->path().filename().string()));
+  for (const std::string& entry : PageFolderEntries(designer)) highest = std::max(highest, PageNumberOfName(entry));
   return highest;
 }
 
@@ -109,6 +123,48 @@ int MakeUniquePageName(TFormDesign1& designer, TStringList* stems, bool includeS
     }
   }
   return static_cast<int>(std::max(highest, HighestPageNumberInFolder(designer)));
+}
+
+TNewPageNumbers::TNewPageNumbers(TFormDesign1& designer) {
+  for (const std::string& entry : PageFolderEntries(designer)) taken_.insert(PageNumberOfName(entry));
+  TmyXmlNode* web = designer.Document().Web();
+  for (TmyXmlNode* page = web != nullptr ? web->FindDeep("page") : nullptr; page != nullptr;
+       page = page->FindDeep("page"))
+    taken_.insert(PageNumberOfName(page->GetAttr("name")));
+  highest_ = taken_.empty() ? 0 : std::max(0LL, *taken_.rbegin());
+}
+
+int TNewPageNumbers::Take() {
+  long long next = highest_ + 1;
+  if (next > kLastPageNumber) {
+    // The numbers past the highest ran out (a name reads as a number of
+    // more digits, such as a time stamp): the lowest free one.
+    next = 1;
+    for (auto it = taken_.lower_bound(1); it != taken_.end() && *it == next; ++it) ++next;
+  } else {
+    highest_ = next;
+  }
+  taken_.insert(next);
+  return static_cast<int>(next);
+}
+
+std::vector<std::string> UserEntriesOfPageFolder(TFormDesign1& designer) {
+  std::set<std::string> pageNames;
+  TmyXmlNode* web = designer.Document().Web();
+  for (TmyXmlNode* page = web != nullptr ? web->FindDeep("page") : nullptr; page != nullptr;
+       page = page->FindDeep("page"))
+    pageNames.insert(UpperCase(page->GetAttr("name")));
+  std::vector<std::string> entries = PageFolderEntries(designer);
+  std::erase_if(entries, [&](const std::string& entry) { return pageNames.count(UpperCase(entry)) != 0; });
+  return entries;
+}
+
+void AddUserPageFileStems(TFormDesign1& designer, TStringList& stems) {
+  for (const std::string& entry : UserEntriesOfPageFolder(designer)) {
+    constexpr std::string_view kExtension = ".XML";
+    if (entry.size() > kExtension.size() && UpperCase(entry.substr(entry.size() - kExtension.size())) == kExtension)
+      stems.Add(entry.substr(0, entry.size() - kExtension.size()));
+  }
 }
 
 TmyXmlNode* TFormDesign1::GroupOfNode(TTreeNode* node) const {
@@ -141,6 +197,7 @@ void TFormDesign1::btnAddGroupClick(TObject*) {
   document_->AssignMissingUids(group);
   // The group stays whatever its properties dialog answers.
   tvPageListDblClick(tvPageList);
+  UpdateTreeCommandStates();
   WriteTraceLog("AddGroupClick - end");
 }
 
@@ -160,7 +217,7 @@ void TFormDesign1::btnAddPageClick(TObject*) {
     btnSave2->SetEnabled(saveEnabled);
   };
   SetModified();
-  const std::string caption = "Page" + std::to_string(MakeUniquePageName(*this, nullptr, false) + 1);
+  const std::string caption = "Page" + std::to_string(TNewPageNumbers(*this).Take());
   TTreeNode* selected = tvPageList->Selected();
   if (selected == nullptr) {
     unmark();
@@ -198,6 +255,7 @@ void TFormDesign1::btnAddPageClick(TObject*) {
     RemoveSelectedNode(node, page);
     unmark();
   }
+  UpdateTreeCommandStates();
   WriteTraceLog("AddPageClick - end");
 }
 
@@ -215,6 +273,7 @@ void TFormDesign1::btnDeletePageClick(TObject*) {
     RemoveSelectedNode(selected, ElementOf(selected));
     EnsureDefaultPage();
     if (!document_->Settings().menuOff) RenewAllPageUcids();
+    UpdateTreeCommandStates();
   }
   WriteTraceLog("DeletePageClick - end");
 }
@@ -263,6 +322,7 @@ void TFormDesign1::MoveSelectedNode(bool up) {
   node->Delete();
   tvPageList->SetSelected(moved);
   moved->SetExpanded(expanded);
+  UpdateTreeCommandStates();
 }
 
 void TFormDesign1::EnsureDefaultPage() {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -337,6 +338,11 @@ class TProjectDocument {
   // The page files (split layout) the load did not find, with the pages'
   // names: the empty stubs stand for them.
   std::vector<std::pair<std::string, std::string>> missingPages_;
+  // The entries of "pages\" that hold the project's pages (split layout):
+  // those the load read, then those the last save wrote. The next save moves
+  // them to the page sets' backup like the rest of the old set, also where
+  // "web.xml" lists no page (it was read under another letter case).
+  std::set<std::string> pageFiles_;
   // What the last save could not write, and what the files hold when its
   // undo did not go through (empty: as they were).
   std::string writeFault_;

@@ -5,6 +5,7 @@
 // repaired (Grid, unique ids, blanks in variable names, captions, images).
 
 #include <cerrno>
+#include <filesystem>
 #include <optional>
 #include <random>
 #include <system_error>
@@ -227,6 +228,7 @@ void TProjectDocument::ResetForLoad() {
   lostFile_.clear();
   lostSendRoot_.clear();
   missingPages_.clear();
+  pageFiles_.clear();
   seenSingle_ = seenSplit_ = TProjectFilePrint{};
   modified_ = false;
   compileCopyUnsaved_ = false;
@@ -478,6 +480,8 @@ void TProjectDocument::MergePageFiles(TmyXmlNode* web, const std::string& pageFo
     TmyXmlNode* full = pageRoot != nullptr ? pageRoot->firstChild : nullptr;
     while (full != nullptr && (full->comment || full->instruction)) full = full->next;
     if (full == nullptr && attempt.fault == TReadAttempt::TFault::None) attempt.fault = TReadAttempt::TFault::NoPage;
+    if (attempt.fault != TReadAttempt::TFault::Missing)
+      pageFiles_.insert(std::filesystem::path(ToNativePath(pageFolder + name)).filename().string());
     if (attempt.fault == TReadAttempt::TFault::Missing) {
       if (!IsPageStub(page)) continue;  // the page is whole in the main file
       missingPages_.emplace_back(attempt.fileName, name);

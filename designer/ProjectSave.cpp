@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -579,12 +580,16 @@ bool TProjectDocument::SaveSplit(const TProjectFileNames& names) {
     page->SetAttr("name", name);
     pages.emplace_back(name, DocumentText(&pageRoot));
   }
+  std::set<std::string> written;
+  for (const auto& page : pages) written.insert(page.first);
   TProjectFileCommit commit(names.folder, names.mainFile);
   commit.SetPages(std::move(pages));
+  commit.SetOldPageFiles(pageFiles_);
   commit.SetText(DocumentText(copy.get()));
   commit.SetExpected(seenSplit_);
   if (!commit.Run()) return SaveFault(commit);
   seenSplit_ = commit.Print();
+  pageFiles_ = std::move(written);
   TellLeftTwin(commit, names.mainFile);
   RecordSavedMainFile(seenSplit_, names.mainFile);
   if (!commit.Changed()) ui_.Trace("SaveToFile - the files hold the project already");

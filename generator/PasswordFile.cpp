@@ -25,6 +25,9 @@ constexpr int kVersionApiUsers = 3;
 constexpr int kVersionCounts = 4;
 constexpr int kRowsStep = 10;
 constexpr const char* kPasswordFileName = "PSW.TXT";
+// "[Tarnwell] - Warning: the start page "%s" of "%s" is no page of the
+// project: the password file gives no start page there ..."
+constexpr int kUnknownStartPageTextId = 7797;
 
 // Caps the number of rows to what the model holds.
 int CappedRows(int count) { return count < kPasswordMaxRows ? count : kPasswordMaxRows; }
@@ -222,10 +225,13 @@ bool TPasswordModel::WritePasswordFile(const std::string& path) const {
 
 bool WriteCompilePasswordFile(const TCompileProject& project, int formatVersion, const std::string& sendRootDir,
                               TCompileState& /*state: reported into through `files`*/, TCompileHost& host,
-                              TGeneratedFiles& files) {
+                              TGeneratedFiles& files, TTellStartPages tell) {
   TPasswordModel model(PasswordCountsForCpm(host.CpmCode()));
   TmyXmlNode* root = project.root;
-  model.SetPageLookup([root](const std::string& name) { return ProjectPageName(root, name); });
+  // A start page of a page that was deleted or renamed stays the user's
+  // setting in the project, and the build says that the PLC gets none.
+  model.SetPageLookup([root](const std::string& name) { return ProjectPageName(root, name); },
+                      TUnknownStartPage::kKept);
   // The three lists in one walk of the project.
   constexpr std::string_view kLists[] = {"security", "autologin", "vornapi"};
   TmyXmlNode* lists[std::size(kLists)] = {};
@@ -234,6 +240,11 @@ bool WriteCompilePasswordFile(const TCompileProject& project, int formatVersion,
   model.LoadAutologin(lists[1]);
   model.LoadApiUsers(lists[2]);
   model.NormalizeMacs();
+  for (const auto& [login, page] : model.UnknownStartPages()) {
+    if (tell == TTellStartPages::kToldAlready) break;
+    host.AddCompilerMessage(Format(GetUiText(kUnknownStartPageTextId), page, login),
+                            sendRootDir.empty() ? std::string() : sendRootDir + kPasswordFileName);
+  }
   bool written = false;
   if (formatVersion == kPasswordFileFormat && !sendRootDir.empty()) {
     const std::string path = sendRootDir + kPasswordFileName;

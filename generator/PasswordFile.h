@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -52,6 +53,14 @@ struct TPasswordMacRow {
   int levelIndex = 0;
   std::string startPage;
   std::string note;
+};
+
+// What becomes of a start page read from the project that names no page of
+// it (the page was deleted or renamed).
+enum class TUnknownStartPage {
+  kDropped,  // the row has none
+  kKept,     // the project keeps the name, the password file has none, and
+             // UnknownStartPages() names it so that the caller can tell
 };
 
 // How the row counts follow the central unit the host last reported.
@@ -92,9 +101,16 @@ class TPasswordModel {
 
   // How a start page read from the project is kept: the lookup answers the
   // page's own name, or empty when the project has no such page (the row
-  // then has no start page). Without a lookup the name is kept as read.
+  // then has no start page; `unknown` says whether the project keeps the
+  // name). Without a lookup the name is kept as read.
   using TPageLookup = std::function<std::string(const std::string& name)>;
-  void SetPageLookup(TPageLookup lookup) { pageLookup_ = std::move(lookup); }
+  void SetPageLookup(TPageLookup lookup, TUnknownStartPage unknown) {
+    pageLookup_ = std::move(lookup);
+    unknownStartPage_ = unknown;
+  }
+  // The start pages kept that name no page, with the name (a user) or the
+  // address (a MAC row) of their row, in the order loaded.
+  const std::vector<std::pair<std::string, std::string>>& UnknownStartPages() const { return unknownStartPages_; }
 
   // Each loads its kind from the element (null: the defaults; users are
   // then scrambled) and remembers the element for WriteXml. Rows are filled
@@ -149,10 +165,11 @@ class TPasswordModel {
 
  private:
   std::string BodyText(int version) const;
-  std::string StartPageOf(const std::string& page) const;
+  std::string TakeStartPage(const std::string& page, const std::string& login, std::map<int, std::string>& kept,
+                            int index);
   template <class Load>
   void LoadRows(TmyXmlNode* element, std::string_view childName, Load load);
-  void LoadUserRow(const TmyXmlNode& child, TPasswordUserRow& row) const;
+  void LoadUserRow(const TmyXmlNode& child, TPasswordUserRow& row, int index);
   void WriteUserElements();
   void WriteMacElements();
   void WriteApiElements();
@@ -173,6 +190,12 @@ class TPasswordModel {
   TmyXmlNode* autologinNode_ = nullptr;
   TmyXmlNode* apiNode_ = nullptr;
   TPageLookup pageLookup_;
+  TUnknownStartPage unknownStartPage_ = TUnknownStartPage::kDropped;
+  std::vector<std::pair<std::string, std::string>> unknownStartPages_;
+  // The start pages kept by row (TUnknownStartPage::kKept): the project keeps
+  // them, the password file has none.
+  std::map<int, std::string> keptUserPages_;
+  std::map<int, std::string> keptMacPages_;
 };
 
 // The password step of the save-and-compile command: loads the rows from the
@@ -182,5 +205,9 @@ class TPasswordModel {
 // one that could not be written but holds its text already; another is a host
 // message (UI text 7074 with its path and why) and sets the file bit of the
 // compile errors. True when the file was written.
+// A start page that names no page of the project stays in it, the file gives
+// none, and with `tell` a host message says so (a compile that follows
+// another of the same build, which told it, does not tell it again).
+enum class TTellStartPages { kTell, kToldAlready };
 bool WriteCompilePasswordFile(const TCompileProject& project, int formatVersion, const std::string& sendRootDir,
-                              TCompileState& state, TCompileHost& host, TGeneratedFiles& files);
+                              TCompileState& state, TCompileHost& host, TGeneratedFiles& files, TTellStartPages tell);

@@ -37,9 +37,15 @@ void PrepareElement(TmyXmlNode*& element, TmyXmlNode* web, std::string_view name
 
 }  // namespace
 
-std::string TPasswordModel::StartPageOf(const std::string& page) const {
-  if (page.empty() || !pageLookup_) return page;
-  return pageLookup_(page);
+// The start page of a row loaded from the project (`page` as read).
+std::string TPasswordModel::TakeStartPage(const std::string& page, const std::string& login,
+                                          std::map<int, std::string>& kept, int index) {
+  const std::string startPage = page.empty() || !pageLookup_ ? page : pageLookup_(page);
+  if (startPage.empty() && !page.empty() && unknownStartPage_ == TUnknownStartPage::kKept) {
+    kept[index] = page;
+    unknownStartPages_.emplace_back(login, page);
+  }
+  return startPage;
 }
 
 // The rows of one kind that the element's children fill, in document order,
@@ -53,14 +59,15 @@ void TPasswordModel::LoadRows(TmyXmlNode* element, std::string_view childName, L
   }
 }
 
-void TPasswordModel::LoadUserRow(const TmyXmlNode& child, TPasswordUserRow& row) const {
+// `index`: the user row's (-1: an API row, which has no start page).
+void TPasswordModel::LoadUserRow(const TmyXmlNode& child, TPasswordUserRow& row, int index) {
   const int level = child.GetAttrInt("level", 0);
   if (level < kMinUserLevel || level > kMaxLevel) return;
   row.levelIndex = level + 1;
   // The row's edits filter what they are given, loaded texts too.
   row.name = SanitizeUserName(child.GetAttr("name"));
   row.password = SanitizePassword(DecodeUserPassword(child.GetAttr("pass")));
-  row.startPage = StartPageOf(child.GetAttr("page"));
+  if (index >= 0) row.startPage = TakeStartPage(child.GetAttr("page"), row.name, keptUserPages_, index);
 }
 
 void TPasswordModel::LoadUsers(TmyXmlNode* security) {
@@ -71,7 +78,7 @@ void TPasswordModel::LoadUsers(TmyXmlNode* security) {
   }
   crypt = security->GetAttrInt("crypt", 1) != 0;
   SetUserCount(LoadedRows(security));
-  LoadRows(security, "user", [this](const TmyXmlNode& child, int index) { LoadUserRow(child, User(index)); });
+  LoadRows(security, "user", [this](const TmyXmlNode& child, int index) { LoadUserRow(child, User(index), index); });
 }
 
 void TPasswordModel::LoadAutologin(TmyXmlNode* autologin) {
@@ -84,7 +91,7 @@ void TPasswordModel::LoadAutologin(TmyXmlNode* autologin) {
     if (child.FindAttr("mac") != nullptr) row.mac = FormatMacText(child.GetAttr("mac"));
     const int level = child.GetAttrInt("level", 0);
     row.levelIndex = level >= 0 && level <= kMaxLevel ? level : -1;
-    row.startPage = StartPageOf(child.GetAttr("page"));
+    row.startPage = TakeStartPage(child.GetAttr("page"), row.mac, keptMacPages_, index);
     row.note = child.GetAttr("note");
   });
 }
@@ -95,8 +102,7 @@ void TPasswordModel::LoadApiUsers(TmyXmlNode* vornapi) {
   SetApiCount(LoadedRows(vornapi));
   LoadRows(vornapi, "api", [this](const TmyXmlNode& child, int index) {
     TPasswordUserRow& row = Api(index);
-    LoadUserRow(child, row);
-    row.startPage.clear();  // API users have no start page
+    LoadUserRow(child, row, -1);  // API users have no start page
   });
 }
 
@@ -119,7 +125,9 @@ void TPasswordModel::WriteUserElements() {
     user->SetAttrInt("level", row.levelIndex - 1);
     user->SetAttr("name", row.name);
     user->SetAttr("pass", EncodeUserPassword(row.password));
-    if (!row.startPage.empty()) user->SetAttr("page", row.startPage);
+    const auto kept = keptUserPages_.find(i);
+    if (!row.startPage.empty() || kept != keptUserPages_.end())
+      user->SetAttr("page", row.startPage.empty() ? kept->second : row.startPage);
   }
 }
 
@@ -131,7 +139,9 @@ void TPasswordModel::WriteMacElements() {
     TmyXmlNode* mac = AddRowElement(autologinNode_, "mac");
     mac->SetAttrInt("level", row.levelIndex);
     mac->SetAttr("mac", row.mac);
-    if (!row.startPage.empty()) mac->SetAttr("page", row.startPage);
+    const auto kept = keptMacPages_.find(i);
+    if (!row.startPage.empty() || kept != keptMacPages_.end())
+      mac->SetAttr("page", row.startPage.empty() ? kept->second : row.startPage);
     mac->SetAttr("note", row.note);
   }
 }

@@ -259,7 +259,7 @@ void TSaveAndCompile::PrepareOutput(TRun& run) {
   // file is written, also when the run fails later or writes XML files alone;
   // one that stays keeps the old password file.
   if (RemoveStaleLevelPages(LoginOutput(), host_, run.files))
-    WriteCompilePasswordFile(project, setup_.formatCode, sendRoot, state_, host_, run.files);
+    WriteCompilePasswordFile(project, setup_.formatCode, sendRoot, state_, host_, run.files, TTellStartPages::kTell);
   // The password file and the pages before it are the only steps so far
   // that mark a file error.
   if ((state_.compileErrors & kCompileErrorFile) != 0) run.writeFailed = true;

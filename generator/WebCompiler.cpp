@@ -381,7 +381,8 @@ bool TWebCompiler::WritePasswordFile() {
   TCompileProject project;
   project.root = project_.get();
   project.web = web != nullptr ? web : project_.get();
-  return WriteCompilePasswordFile(project, format, sendRoot_, state_, host_, files_);
+  return WriteCompilePasswordFile(project, format, sendRoot_, state_, host_, files_,
+                                  expectedCopy_.files.empty() ? TTellStartPages::kTell : TTellStartPages::kToldAlready);
 }
 
 void TWebCompiler::CopyImportFiles(const std::string& importFolder) {

@@ -83,10 +83,12 @@ TFormPasswords::TFormPasswords(TComponent* owner, TDesignerContext* designer, in
   Constraints.MinHeight = kMinHeight;
   Constraints.MaxHeight = kMaxHeight;
   SetDialogFont(this);
-  model_.SetPageLookup([this](const std::string& name) {
-    const std::string shown = ShownPage(name);
-    return shown.empty() ? std::string() : PageNameOfRow(shown);
-  });
+  model_.SetPageLookup(
+      [this](const std::string& name) {
+        const std::string shown = ShownPage(name);
+        return shown.empty() ? std::string() : PageNameOfRow(shown);
+      },
+      TUnknownStartPage::kDropped);
   CountsEnabled = model_.Counts() == TPasswordCounts::kChosen;
   CreateComponents();
   for (TComboBoxNoWheel* counter : {cbCntUser, cbCntMac, cbCntApi}) counter->SetVisible(CountsEnabled);

@@ -299,7 +299,7 @@ void TFormPageProperties::Button1Click(TObject*) {
     name->SetText("");
   }
   WriteTraceLog("FormPageProperties::Button1Click - 2");
-  if (name->Text().empty()) name->SetText("PAGE" + std::to_string(highestPageNumber + 1));
+  if (name->Text().empty()) name->SetText("PAGE" + std::to_string(newPageNumber));
   placeholders_->Save(Designer().GlobalWebData().PagePlaceHolders);
   WriteTraceLog("FormPageProperties::Button1Click - End");
 }

@@ -34,9 +34,10 @@ class TFormPageProperties : public TPropertyForm {
   // The page element being edited (handed in by the designer).
   TmyXmlNode* page = nullptr;
   // File-name stems already taken ("INDEX" and the project's other pages;
-  // sorted, letter case aside) and the highest N of the pages "PAGE" + N.
+  // sorted, letter case aside) and the N of "PAGE" + N that a page takes
+  // when its file name is left empty.
   std::unique_ptr<TStringList> takenNames;
-  int highestPageNumber = 0;
+  int newPageNumber = 1;
   // The background picture's image name; empty for none.
   std::string backgroundImage;
   // The project's image picker (the chosen image's name; false on Cancel);

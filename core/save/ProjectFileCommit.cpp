@@ -76,33 +76,35 @@ using TPages = std::vector<std::pair<std::string, std::string>>;
 
 // The entries of "pages\": the files of pages, which a page of the new set or
 // of the project file on disk names (letter case aside, as the files are
-// found), and the user's own (notes, drafts), which no page names. A
-// temporary file of a writer is neither. Of entries whose names differ in
-// letter case only, one is the page's file: the one of the new set's name,
+// found), or which the caller read as its pages' files (`old`), and the user's
+// own (notes, drafts), which no page names. A temporary file of a writer is
+// neither. Of entries whose names differ in letter case only, one is the
+// page's file: the one of the new set's name, else the one the caller read,
 // else the first; the others are the user's, which the new set carries.
 struct TPageFolder {
   std::set<std::string> pageFiles;
   std::vector<std::string> userEntries;
 };
 
-TPageFolder SortPageFolder(const TNames& n, const TPages& pages) {
+TPageFolder SortPageFolder(const TNames& n, const TPages& pages, const std::set<std::string>& old) {
   std::set<std::string> pageNames = PageNamesListedIn(n.file);
   for (const auto& page : pages) pageNames.insert(LowerCase(page.first));
   const std::set<std::string> names = FileNamesIn(n.pages);
-  std::set<std::string> newNames, exact;  // the new set's names; those an entry has as it is, in small letters
-  for (const auto& page : pages) {
-    newNames.insert(page.first);
-    if (names.count(page.first) != 0) exact.insert(LowerCase(page.first));
-  }
   TPageFolder folder;
   std::set<std::string> taken;  // the pages whose file is found
+  const auto take = [&](const std::string& name) {
+    folder.pageFiles.insert(name);
+    taken.insert(LowerCase(name));
+  };
+  for (const auto& page : pages)
+    if (names.count(page.first) != 0) take(page.first);
+  for (const std::string& name : old)
+    if (names.count(name) != 0 && taken.count(LowerCase(name)) == 0) take(name);
   for (const std::string& name : names) {
+    if (folder.pageFiles.count(name) != 0) continue;
     const std::string key = LowerCase(name);
-    const bool pageFile =
-        pageNames.count(key) != 0 && taken.count(key) == 0 && (exact.count(key) == 0 || newNames.count(name) != 0);
-    if (pageFile) {
-      folder.pageFiles.insert(name);
-      taken.insert(key);
+    if (pageNames.count(key) != 0 && taken.count(key) == 0) {
+      take(name);
     } else if (!IsOwnTemporaryFileName(name)) {
       folder.userEntries.push_back(name);
     }
@@ -242,7 +244,7 @@ bool TProjectFileCommit::PagesChanged() const {
     if (!HoldsText(n.pages + "\\" + name, text)) return true;
     names.insert(name);
   }
-  return SortPageFolder(n, pages_).pageFiles != names;
+  return SortPageFolder(n, pages_, oldPageFiles_).pageFiles != names;
 }
 
 // The new page set in its staged folder, with the user's files of "pages\".
@@ -264,7 +266,7 @@ bool TProjectFileCommit::StagePages(TSaveJournal& journal) {
     TakeModeOf(staged, FileExists(replaced) ? replaced : n.file);
     journal.pageFiles.push_back({name, TStagedFile::Of(text)});
   }
-  for (const std::string& name : SortPageFolder(n, pages_).userEntries)
+  for (const std::string& name : SortPageFolder(n, pages_, oldPageFiles_).userEntries)
     if (!CarryUserEntry(n, name, journal)) return Fail(Named(kCannotCopyTextId, n.pages + "\\" + name, errno));
   return true;
 }

@@ -61,6 +61,7 @@
 // Paths are system paths (see platform/win/Paths.h).
 
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,6 +89,11 @@ class TProjectFileCommit {
   // already checked to be plain file names; a later page of the same name
   // replaces an earlier one).
   void SetPages(std::vector<std::pair<std::string, std::string>> pages);
+  // The entries of "pages\" that hold the caller's pages as it read or last
+  // wrote them: they belong to the old page set (to "pages.bak\" with it),
+  // never to the user's files that the new set carries, whether or not the
+  // project file on disk lists them.
+  void SetOldPageFiles(std::set<std::string> names) { oldPageFiles_ = std::move(names); }
 
   // What the caller read or last wrote of these files. Run then checks,
   // under the lock, that no file holds anything else (but what this commit
@@ -142,6 +148,7 @@ class TProjectFileCommit {
   bool backup_ = true;
   bool splitPages_ = false;
   std::vector<std::pair<std::string, std::string>> pages_;
+  std::set<std::string> oldPageFiles_;
   std::optional<TProjectFilePrint> expected_;
   TProjectFilePrint found_;
   TProjectFilePrint written_;

@@ -12,6 +12,7 @@
 #include "core/XmlNode.h"
 #include "designer/PageTree.h"
 #include "platform/vcl/Button.h"
+#include "platform/vcl/CheckBox.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Driver.h"
 #include "platform/vcl/Edit.h"
@@ -52,6 +53,8 @@ class PageTree : public WindowTest {
     for (const char* form : {"TFormGroupProperties", "TFormPageProperties"})
       Driver::OnModal(form, [this](TCustomForm& dialog) {
         if (propertiesAnswer != mrOk) return propertiesAnswer;
+        if (auto* locked = dynamic_cast<TCheckBox*>(dialog.FindComponent("cbLocked")); locked != nullptr && lockGroup)
+          locked->SetChecked(true);
         dynamic_cast<TButton&>(*dialog.FindComponent("Button1")).Click();
         return static_cast<int>(mrNone);
       });
@@ -61,6 +64,7 @@ class PageTree : public WindowTest {
     WindowTest::TearDown();
   }
   int propertiesAnswer = mrOk;
+  bool lockGroup = false;  // the group dialog ticks "locked" before OK
   TmyXmlNode* Web() const { return designer->Document().Web(); }
   // The pages' names in document order.
   std::vector<std::string> PageNames() const {
@@ -181,6 +185,27 @@ TEST_F(PageTree, NewAndEditedGroupsAndPagesKeepUniqueIdsOnDisk) {
   }
   EXPECT_EQ(ids, (std::vector<std::string>{"1", "2", "101", "3", "100", "4", "5", "6"}));
   EXPECT_NE(saved.find("MaxUid=\"102\""), std::string::npos);
+}
+
+// The tree's commands follow the selected node once a command returns: a
+// new group that its dialog locked takes no page and no deletion, and a page
+// moved to the end or a deletion leaves the moves as the new place allows.
+TEST_F(PageTree, TheCommandsStatesFollowTheTreeWhenACommandReturns) {
+  ClickNode(Node("Index"));
+  lockGroup = true;
+  ClickButton(designer->btnAddGroup);
+  EXPECT_FALSE(designer->btnAddPage->Enabled());
+  EXPECT_FALSE(designer->btnDeletePage->Enabled());
+  lockGroup = false;
+  ClickNode(Node("Index"));
+  ClickButton(designer->btnPageDown);
+  EXPECT_TRUE(designer->btnPageUp->Enabled());
+  EXPECT_FALSE(designer->btnPageDown->Enabled());
+  Driver::AnswerMessageBox("Are you sure", IDYES);
+  ClickButton(designer->btnDeletePage);
+  EXPECT_EQ(designer->tvPageList->Selected()->Text(), "Three");
+  EXPECT_FALSE(designer->btnPageUp->Enabled());
+  EXPECT_FALSE(designer->btnPageDown->Enabled());
 }
 
 TEST_F(PageTree, ANewGroupWithoutSelectionGoesLast) {
@@ -405,12 +430,48 @@ TEST_F(PageTree, ThePagePropertiesOkTracesEachOfItsSteps) {
                        "PageProperties bitmap OK"}));
 }
 
+// A deleted page's file (split layout) goes to the page sets' backup, also
+// where the project file the load read is "web.xml" in another letter case
+// (a project made where case does not count), which lists no page on disk
+// under the save's own name.
+TEST_F(PageTree, ADeletedPagesFileLeavesTheLivePageFolder) {
+  for (const char* read : {"web.xml", "WEB.XML"}) {
+    SCOPED_TRACE(read);
+    std::filesystem::remove_all(folder.Path() / "Tarnwell");
+    PutProject(kProject);
+    PutProject(kProject, "web.xml");
+    designer.reset();
+    OpenDesigner();
+    designer->Document().SetModified(true);
+    designer->btnSave2Click(nullptr);
+    ASSERT_TRUE(std::filesystem::exists(folder.Path() / "Tarnwell/pages/PAGE3.xml"));
+    designer.reset();
+    std::filesystem::rename(folder.Path() / "Tarnwell/web.xml", folder.Path() / "Tarnwell" / read);
+    OpenDesigner();
+    ClickNode(Node("Three"));
+    Driver::AnswerMessageBox("Are you sure", IDYES);
+    ClickButton(designer->btnDeletePage);
+    designer->btnSave2Click(nullptr);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "Tarnwell/pages/PAGE3.xml"));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "Tarnwell/pages.bak/PAGE3.xml"));
+  }
+}
+
 // A user's entry of the split layout's page folder at the name the next new
 // page would take, in any letter case (a file, or a folder): the new page takes
 // the next free name, and after two saves the user's entry is there byte for
 // byte and the new page in its own file.
+// A name that reads as a number of more than four digits (a time stamp), or
+// as 9999, leaves no number past it that a page's eight-character file name
+// holds: the lowest free one is taken.
 TEST_F(PageTree, ANewPageTakesNoNameAnEntryOfThePageFolderHasInAnyCase) {
-  for (const char* planted : {"PAGE8.XML", "page8.xml", "PAGE8.XML/"}) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"PAGE8.XML", "PAGE9.XML"},          {"page8.xml", "PAGE9.XML"},
+      {"PAGE8.XML/", "PAGE9.XML"},         {"page202612121530.xml", "PAGE1.XML"},
+      {"PAGE2147483647.xml", "PAGE1.XML"}, {"PAGE9999.xml", "PAGE1.XML"},
+      {"PAGE9998.xml", "PAGE9999.XML"},
+  };
+  for (const auto& [planted, taken] : rows) {
     SCOPED_TRACE(planted);
     std::filesystem::remove_all(folder.Path() / "Tarnwell");
     PutProject(kProject);
@@ -422,13 +483,13 @@ TEST_F(PageTree, ANewPageTakesNoNameAnEntryOfThePageFolderHasInAnyCase) {
     OpenDesigner();
     ClickNode(Node("Three"));
     ClickButton(designer->btnAddPage);
-    EXPECT_EQ(PageNames()[2], "PAGE9.XML");
+    EXPECT_EQ(PageNames()[2], taken);
     for (const char* caption : {"Nine", "Nine again"}) {
-      Page("PAGE9.XML")->SetAttr("caption", caption);
+      Page(taken)->SetAttr("caption", caption);
       designer->Document().SetModified(true);
       designer->btnSave2Click(nullptr);
       EXPECT_EQ(folder.Read(entry), "the user's\n");
-      EXPECT_NE(folder.Read("Tarnwell/pages/PAGE9.XML").find(caption), std::string::npos);
+      EXPECT_NE(folder.Read(std::string("Tarnwell/pages/") + taken).find(caption), std::string::npos);
     }
   }
 }

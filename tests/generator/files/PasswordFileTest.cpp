@@ -19,6 +19,7 @@
 #include "core/XmlNode.h"
 #include "generator/CompileState.h"
 #include "generator/GeneratedFiles.h"
+#include "platform/vcl/SysUtils.h"
 #include "platform/win/Resources.h"
 #include "platform/win/SystemError.h"
 #include "tests/support/FakeCompileHost.h"
@@ -201,7 +202,8 @@ TEST(PasswordFile, AStartPageOnMacRow12WithCounts20WritesOnlyThatStartPage) {
   macs += "<mac level=\"2\" mac=\"0A:1B:2C:3D:4E:5F\" page=\"plant.xml\" note=\"panel\"/>";
   Project project("<security crypt=\"0\" count=\"20\"/><autologin count=\"20\">" + macs + "</autologin>");
   TPasswordModel model(TPasswordCounts::kChosen);
-  model.SetPageLookup([](const std::string& name) { return name == "plant.xml" ? "PLANT.XML" : std::string(); });
+  model.SetPageLookup([](const std::string& name) { return name == "plant.xml" ? "PLANT.XML" : std::string(); },
+                      TUnknownStartPage::kDropped);
   model.LoadUsers(project.Find("security"));
   model.LoadAutologin(project.Find("autologin"));
   model.LoadApiUsers(nullptr);
@@ -322,7 +324,8 @@ class PasswordStep : public ::testing::Test {
 
 TEST_F(PasswordStep, WritesThePasswordFileIntoSendRootAndRegistersIt) {
   host.AcquireCompilerMessages();
-  EXPECT_TRUE(WriteCompilePasswordFile(compile, 8001, folder.System("SendRoot\\"), state, host, files));
+  EXPECT_TRUE(
+      WriteCompilePasswordFile(compile, 8001, folder.System("SendRoot\\"), state, host, files, TTellStartPages::kTell));
   const std::string text = folder.Read("SendRoot/PSW.TXT");
   EXPECT_EQ(text.substr(0, 7), "v,1,2\r\n");
   EXPECT_EQ(text.substr(7, 11), "op,pw,1\r\n1,");
@@ -336,10 +339,31 @@ TEST_F(PasswordStep, WritesThePasswordFileIntoSendRootAndRegistersIt) {
   EXPECT_EQ(project.Find("security")->firstChild->GetAttr("page"), "START.XML");
 }
 
+// A start page of a page that was deleted: the file gives none, the project
+// keeps the user's setting, and the build says so once (a compile that
+// follows another of the same build does not tell it again).
+TEST_F(PasswordStep, AStartPageOfNoPageStaysInTheProjectAndIsTold) {
+  for (const TTellStartPages tell : {TTellStartPages::kTell, TTellStartPages::kToldAlready}) {
+    project.Find("security")->firstChild->SetAttr("page", "gone.xml");
+    host.messages.clear();
+    host.AcquireCompilerMessages();
+    EXPECT_TRUE(WriteCompilePasswordFile(compile, 8001, folder.System("SendRoot\\"), state, host, files, tell));
+    const std::string text = folder.Read("SendRoot/PSW.TXT");
+    EXPECT_EQ(text.find("/gone.xml"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(0, 7), "v,1,1\r\n");
+    EXPECT_EQ(project.Find("security")->firstChild->GetAttr("page"), "gone.xml");
+    ASSERT_EQ(host.messages.size(), tell == TTellStartPages::kTell ? 1u : 0u);
+    if (tell == TTellStartPages::kTell) {
+      EXPECT_EQ(host.messages[0].first, Format(GetUiText(7797), "gone.xml", "op"));
+      EXPECT_EQ(host.messages[0].second, folder.System("SendRoot\\PSW.TXT"));
+    }
+  }
+}
+
 TEST_F(PasswordStep, AFileThatCannotBeWrittenIsReportedAndNotRegistered) {
   host.AcquireCompilerMessages();
   const std::string sendRoot = folder.System("Missing\\");
-  EXPECT_FALSE(WriteCompilePasswordFile(compile, 8001, sendRoot, state, host, files));
+  EXPECT_FALSE(WriteCompilePasswordFile(compile, 8001, sendRoot, state, host, files, TTellStartPages::kTell));
   EXPECT_EQ(files.Table().Count(), 0);
   EXPECT_EQ(files.Find("..\\PSW.TXT"), nullptr);
   ASSERT_EQ(host.messages.size(), 1u);
@@ -352,7 +376,8 @@ TEST_F(PasswordStep, AFileThatCannotBeWrittenIsReportedAndNotRegistered) {
 }
 
 TEST_F(PasswordStep, AnotherFormatWritesNoFileButTheElements) {
-  EXPECT_FALSE(WriteCompilePasswordFile(compile, 0, folder.System("SendRoot\\"), state, host, files));
+  EXPECT_FALSE(
+      WriteCompilePasswordFile(compile, 0, folder.System("SendRoot\\"), state, host, files, TTellStartPages::kTell));
   EXPECT_FALSE(folder.Exists("SendRoot/PSW.TXT"));
   EXPECT_EQ(files.Table().Count(), 0);
   EXPECT_EQ(state.compileErrors, 0u);
@@ -365,7 +390,8 @@ TEST_F(PasswordStep, TheFileOfThePreviousCompileStaysUntilTheNewOneReplacesIt) {
   folder.Write("Tarnwell/Demo.txt", "..\\PSW.TXT,1,1,1,1,1,3\r\n");
   files.LoadGeneratedFileTable(folder.System("Tarnwell\\Demo.txt"));
   EXPECT_EQ(folder.Read("SendRoot/PSW.TXT"), "old");
-  EXPECT_TRUE(WriteCompilePasswordFile(compile, 8001, folder.System("SendRoot\\"), state, host, files));
+  EXPECT_TRUE(
+      WriteCompilePasswordFile(compile, 8001, folder.System("SendRoot\\"), state, host, files, TTellStartPages::kTell));
   EXPECT_EQ(folder.Read("SendRoot/PSW.TXT").substr(0, 5), "v,1,2");
   files.MergeStamps(folder.System("Tarnwell\\Demo.txt"));
   EXPECT_EQ(folder.Read("Tarnwell/Demo.txt").substr(0, 11), "..\\PSW.TXT,");

@@ -22,6 +22,7 @@
 #include "platform/vcl/Painting.h"
 #include "platform/vcl/Screen.h"
 #include "platform/vcl/ScrollBox.h"
+#include "platform/win/MessageBox.h"
 #include "project/FormRenamePages1.h"
 #include "project/FormVarNameReplace.h"
 #include "project/FromAutoArray.h"
@@ -364,6 +365,39 @@ TEST_F(PageRenaming, ShiftingNamesAlongAChain) {
   EXPECT_EQ(Attr("alarm", "page"), "PAGE3.XML");
   EXPECT_EQ(Attr("user", "page"), "PAGE2.XML");
   EXPECT_EQ(LinkOf("Two"), "PAGE2.XML");
+}
+
+// A new name that a user's file in the page folder has (letter case aside)
+// is not given, and neither is one of a page that keeps its name: those pages
+// keep theirs, and the user is told. A page's own file is no user's.
+TEST_F(PageRenaming, ANameAUsersFileInThePageFolderHasIsNotGiven) {
+  const struct {
+    const char* planted;
+    std::vector<std::string> names;
+    std::size_t told;
+  } rows[] = {
+      {"page4.xml", {"PAGE1.XML", "PAGE2.XML", "page3.xml", "NODOT"}, 1},
+      {"PAGE3.XML", {"PAGE2.XML", "PAGE3.XML", "PAGE4.XML", "NODOT"}, 0},
+      {"page4.htm", {"PAGE2.XML", "PAGE3.XML", "PAGE4.XML", "NODOT"}, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.planted);
+    std::filesystem::remove_all(folder.Path() / "Tarnwell");
+    folder.Write(std::string("Tarnwell/pages/") + row.planted, "the user's\n");
+    Open(PagesProject());
+    ClearMessageBoxLog();
+    std::vector<TmyXmlNode*> pages;
+    for (TmyXmlNode* page = Web()->FindDeep("page"); page != nullptr; page = page->next) pages.push_back(page);
+    pages.pop_back();
+    designer->RenamePages(pages, {"PAGE1", "PAGE2", "page3"}, {"PAGE2", "PAGE3", "PAGE4"});
+    EXPECT_EQ(PageNames(), row.names);
+    const std::vector<MessageBoxRecord> boxes = MessageBoxLog();
+    ASSERT_EQ(boxes.size(), row.told);
+    if (row.told != 0) {
+      EXPECT_NE(boxes[0].text.find("\"page4.xml\" is a file of yours"), std::string::npos) << boxes[0].text;
+    }
+    EXPECT_EQ(folder.Read(std::string("Tarnwell/pages/") + row.planted), "the user's\n");
+  }
 }
 
 TEST_F(PageRenaming, TheDialogRenamesByTemplateAndKeepsUnsavedEdits) {
