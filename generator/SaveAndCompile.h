@@ -214,7 +214,7 @@ std::string OutputFolderObstacle(const std::string& projectDir, const std::vecto
 // Makes the output's web folder "[dir]SendRoot\WWW\" (`projectDir` ending
 // with a backslash) and gives it, "SendRoot" and those of `subfolders` (as
 // OutputSubfolders gives them) that are there the project's mode and group
-// (ShareWrittenEntry): each compile follows the project file, also in the
+// (GiveWrittenEntryProjectMode): each compile follows the project file, also in the
 // folders an earlier one made. When a folder cannot be made, why (UI text
 // 7471 with the outermost folder that is missing and the system's reason):
 // nothing of the output can be written then, and the run says so once.

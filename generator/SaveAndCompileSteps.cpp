@@ -42,6 +42,7 @@ constexpr int kCannotCreateText = 7074;     // "[Tarnwell] - Cannot create :"
 constexpr int kProjectFileText = 7328;      // The project file "%s"
 constexpr int kNotWrittenText = 7411;       // could not be written; it is kept as it was.
 constexpr int kNoProjectFolderText = 7413;  // the host names no project folder
+constexpr int kModeNotKeptText = 7730;      // "%s" keeps the mode %s, not the project file's %s (%s): ...
 constexpr int kGroupNotKeptText = 7720;     // "%s" is in the group "%s", not in the project's group "%s" (%s): ...
 constexpr const char* kTarnwellSource = "[Tarnwell]";
 constexpr int kNotAFolderText = 7470;     // "%s" is not a folder, so no file for the PLC can be written into it; ...
@@ -144,7 +145,7 @@ void RemoveLeftTemporaryFiles(const std::string& projectDir) {
 }
 
 void ShareCompileOutput(const TCompileProject& project, const std::string& globalFolder) {
-  if (!project.projectDir.empty()) ShareWithProjectFiles(LocationOf(project, globalFolder));
+  if (!project.projectDir.empty()) SetProjectModeRulesFor(LocationOf(project, globalFolder));
 }
 
 std::string ProjectFilesFolder(const TCompileProject& project, const std::string& globalFolder) {
@@ -208,7 +209,14 @@ std::string MakeWebFolder(const std::string& projectDir, const std::vector<std::
   std::vector<std::string> folders = {sendRoot, www};
   for (const std::string& folder : subfolders) folders.push_back(www + "\\" + ExcludeTrailingBackslash(folder));
   for (const std::string& folder : folders)
-    if (DirectoryExists(folder)) ShareWrittenEntry(-1, ToNativePath(folder));
+    if (DirectoryExists(folder)) GiveWrittenEntryProjectMode(-1, ToNativePath(folder));
+  // The files an earlier compile wrote follow the project file too, also
+  // those that this one does not write again (a compile of no page): a mode
+  // that cannot be given is told.
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(ToNativePath(sendRoot), ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec) && !it->is_symlink(ec)) GiveWrittenEntryProjectMode(-1, it->path().string());
   return std::string();
 }
 
@@ -354,8 +362,11 @@ void TSaveAndCompile::Finish(TRun& run) {
   // among its messages: the files are whole, but not shared as the project.
   const auto release = [&] {
     for (const TGroupNotKept& entry : GroupsNotKeptFrom(run.groupsNotKeptAtStart))
-      run.context.AddHostMessage(kTarnwellSource,
-                                 Format(GetUiText(kGroupNotKeptText), ShownPath(entry.path), GroupName(entry.held),
+      run.context.AddHostMessage(
+          kTarnwellSource, entry.modeOnly
+                               ? Format(GetUiText(kModeNotKeptText), ShownPath(entry.path), ModeDigits(entry.heldMode),
+                                        ModeDigits(entry.wantedMode), ErrnoText(entry.error))
+                               : Format(GetUiText(kGroupNotKeptText), ShownPath(entry.path), GroupName(entry.held),
                                         GroupName(entry.wanted), ErrnoText(entry.error)));
     host_.ReleaseCompilerMessages();
   };

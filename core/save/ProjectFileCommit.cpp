@@ -122,7 +122,7 @@ bool CarrySpecialEntry(const std::filesystem::path& from, const std::filesystem:
   struct stat held;
   if (::lstat(from.c_str(), &held) != 0 || ::mknod(to.c_str(), held.st_mode & (S_IFMT | 07777), held.st_rdev) != 0)
     return false;
-  TakeNativeModeOf(to.string(), from.string());
+  CopyNativeModeAndGroupOf(to.string(), from.string());
   const struct timespec times[2] = {held.st_atim, held.st_mtim};
   [[maybe_unused]] const int timed = ::utimensat(AT_FDCWD, to.c_str(), times, AT_SYMLINK_NOFOLLOW);
   return true;
@@ -151,7 +151,7 @@ bool CarryUserEntry(const TNames& n, const std::string& name, TSaveJournal& jour
   }
   if (fs::is_directory(status)) {
     if (!fs::create_directory(to, ec)) return ec ? done() : FailWith(EEXIST);
-    TakeNativeModeOf(to.string(), from.string());
+    CopyNativeModeAndGroupOf(to.string(), from.string());
     for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec))
       if (!CarryUserEntry(n, name + "/" + it->path().filename().string(), journal)) return false;
     return done();
@@ -163,7 +163,7 @@ bool CarryUserEntry(const TNames& n, const std::string& name, TSaveJournal& jour
   if (!ReadWholeNativeFile(from.string(), content) ||
       !WriteFileInPlaceAt(AT_FDCWD, to.string(), content.data(), content.size(), times))
     return false;
-  TakeNativeModeOf(to.string(), from.string());
+  CopyNativeModeAndGroupOf(to.string(), from.string());
   const fs::file_time_type written = fs::last_write_time(from, ec);
   if (!ec) fs::last_write_time(to, written, ec);
   if (!FlushNativeFile(to.string())) return false;
@@ -251,14 +251,14 @@ bool TProjectFileCommit::StagePages(TSaveJournal& journal) {
   journal.pages = true;
   journal.pagesExisted = PathExists(n.pages);
   if (!ForceDirectories(n.pagesNew)) return Fail(Named(kCannotCreatePagesTextId, folder_, errno));
-  TakeModeOf(n.pagesNew, DirectoryExists(n.pages) ? n.pages : folder_);
+  CopyModeAndGroupOf(n.pagesNew, DirectoryExists(n.pages) ? n.pages : folder_);
   for (const auto& [name, text] : pages_) {
     const std::string staged = n.pagesNew + "\\" + name;
     if (!WriteFileReplacing(staged, text.data(), text.size()))
       return Fail(Named(kCannotWriteTextId, n.pages + "\\" + name, errno));
     // A folder that another program made at a page's name is no model of a file.
     const std::string replaced = n.pages + "\\" + name;
-    TakeModeOf(staged, FileExists(replaced) ? replaced : n.file);
+    CopyModeAndGroupOf(staged, FileExists(replaced) ? replaced : n.file);
     journal.pageFiles.push_back({name, TStagedFile::Of(text)});
   }
   for (const std::string& name : SortPageFolder(n, pages_).userEntries)
@@ -289,17 +289,19 @@ bool TProjectFileCommit::Stage() {
   TSaveJournal journal;
   if (pagesChanged_ && !StagePages(journal)) return false;
   // Each staged file takes the mode and group of the file it replaces; a new
-  // backup those of the file it copies.
+  // backup those of the file it copies. A backup holds what the project file
+  // held (its users and their passwords): it gives no one more than that file.
   if (fileChanged_) {
     if (!WriteFileReplacing(n.fileNew, text_.data(), text_.size()))
       return Fail(Named(kCannotWriteTextId, n.file, errno));
-    TakeModeOf(n.fileNew, n.file);
+    CopyModeAndGroupOf(n.fileNew, n.file);
     journal.file = TStagedFile::Of(text_);
     std::string old;
     if (backup_ && FileExists(n.file) && ReadWholeFile(n.file, old)) {
       if (!CopyFileKeepTime(n.file, n.bakNew, TCopyStop::kFinishes))
         return Fail(Named(kCannotWriteTextId, n.bak, LastErrorErrno()));
-      TakeModeOf(n.bakNew, ModelOf(n.bak, n.file));
+      CopyModeAndGroupOf(n.bakNew, ModelOf(n.bak, n.file));
+      LimitModeToThatOf(n.bakNew, n.file);
       if (!FlushFile(n.bakNew)) return Fail(Named(kCannotWriteTextId, n.bak, errno));
       journal.bak = TStagedFile::Of(old);
       std::string bak;
@@ -307,7 +309,8 @@ bool TProjectFileCommit::Stage() {
           ReadWholeFile(n.bak, bak)) {
         if (!CopyFileKeepTime(n.bak, n.bigNew, TCopyStop::kFinishes))
           return Fail(Named(kCannotWriteTextId, n.big, LastErrorErrno()));
-        TakeModeOf(n.bigNew, ModelOf(n.big, n.bak));
+        CopyModeAndGroupOf(n.bigNew, ModelOf(n.big, n.bak));
+        LimitModeToThatOf(n.bigNew, n.bakNew);
         if (!FlushFile(n.bigNew)) return Fail(Named(kCannotWriteTextId, n.big, errno));
         journal.big = TStagedFile::Of(bak);
       }
@@ -319,7 +322,7 @@ bool TProjectFileCommit::Stage() {
     return Fail(Named(kCannotWriteTextId, n.journal, errno));
   // Whoever may read the project reads its journal too, so that their
   // opening can finish the save.
-  TakeModeOf(n.journal, ModelOf(n.file, std::string()));
+  CopyModeAndGroupOf(n.journal, ModelOf(n.file, std::string()));
   journal_ = journal;
   return true;
 }

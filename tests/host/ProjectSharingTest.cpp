@@ -91,11 +91,13 @@ struct ShareRow {
   bool pages;  // the marker file is there: the designer compiles the pages, else the driver alone runs
   mode_t file;
   mode_t folder;
+  const char* note = nullptr;  // a user's file of 0644 beside the project file
 };
 
 // A build with the umask 022 of a project file of mode 0660 or 0640 in a group
 // other than the builder's, in the project's own folder (one file or split)
-// or shared through the host's global folder, compiling the pages or not:
+// or shared through the host's global folder, compiling the pages or not,
+// a user's note named as "web.xml" in another case beside the one file or not:
 // each file and folder it made (web files, their folders, the password file,
 // the imported copies, the settings and the compile's records) has that
 // group and the file's bits (a folder with search where it may be read). The
@@ -104,8 +106,14 @@ struct ShareRow {
 TEST_F(ProjectSharing, WhatABuildMakesTakesTheProjectFilesGroupAndMode) {
   const gid_t group = ::getegid() != 4343 ? 4343 : 4242;
   const ShareRow rows[] = {
-      {Layout::kSingle, true, 0660, 0770}, {Layout::kSingle, false, 0640, 0750}, {Layout::kSplit, false, 0660, 0770},
-      {Layout::kSplit, true, 0640, 0750},  {Layout::kGlobal, true, 0660, 0770},  {Layout::kGlobal, false, 0640, 0750},
+      {Layout::kSingle, true, 0660, 0770},
+      {Layout::kSingle, false, 0640, 0750},
+      {Layout::kSplit, false, 0660, 0770},
+      {Layout::kSplit, true, 0640, 0750},
+      {Layout::kGlobal, true, 0660, 0770},
+      {Layout::kGlobal, false, 0640, 0750},
+      {Layout::kSingle, false, 0640, 0750, "WEB.XML"},
+      {Layout::kSingle, true, 0660, 0770, "Web.Xml"},
   };
   for (const ShareRow& row : rows) {
     const std::string name = "share-" + std::to_string(&row - rows);
@@ -129,6 +137,10 @@ TEST_F(ProjectSharing, WhatABuildMakesTakesTheProjectFilesGroupAndMode) {
       project = shared / "Global.xml";
       web = shared;
       std::ofstream(copy / "Tarnwell/Demo.webx") << "[Settings]\nShow=0\nGlobal=1\nGlobalDir=" << name << "\n";
+    }
+    if (row.note != nullptr) {
+      std::ofstream(web / row.note) << "a note";
+      ASSERT_EQ(::chmod((web / row.note).c_str(), 0644), 0);
     }
     fs::create_directories(web / "Import");
     std::ofstream(web / "Import/SITE.CSS") << "p {}";
@@ -242,6 +254,41 @@ TEST_F(ProjectSharing, AMembersBuildAfterAnOutsidersGivesTheProjectFilesGroup) {
     ASSERT_EQ(::stat(logins.c_str(), &st), 0);
     EXPECT_EQ(st.st_gid, member ? 4242u : user);
     EXPECT_EQ(st.st_mode & 0777, member ? 0666u : 0606u);
+  }
+}
+
+// Saves after the project file is made private: a backup gives no one more
+// than the file it backs up, whatever the one it replaces had; a backup that
+// the split layout left, kept in its ".big" copy, keeps that copy's mode.
+TEST_F(ProjectSharing, ABackupGivesNoOneMoreThanTheFileItBacksUp) {
+  struct Row {
+    const char* name;
+    mode_t project;
+    std::vector<std::pair<const char*, mode_t>> before;  // long first, so that it goes to its ".big" copy
+    const char* checked;
+    mode_t expected;
+  };
+  const Row rows[] = {
+      {"private", 0600, {{"Demo.xml.bak", 0644}, {"Demo.xml.bak.big", 0644}}, "Demo.xml.bak", 0600},
+      {"private-big", 0600, {{"Demo.xml.bak", 0644}, {"Demo.xml.bak.big", 0644}}, "Demo.xml.bak.big", 0600},
+      {"left-big", 0644, {{"web.xml.bak", 0640}, {"web.xml.bak.big", 0600}}, "web.xml.bak.big", 0600},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const fs::path copy = DemoCopy(std::string("backup-") + row.name), web = copy / "Tarnwell";
+    std::string text = testsupport::ReadFileText(web / "Demo.xml");
+    for (const auto& [name, mode] : row.before) {
+      std::ofstream(web / name) << text;
+      ASSERT_EQ(::chmod((web / name).c_str(), mode), 0);
+      text.resize(text.size() / 2);
+    }
+    ASSERT_EQ(::chmod((web / "Demo.xml").c_str(), row.project), 0);
+    const ProgramRun saved =
+        Halvex("open '" + copy.string() + "' --command Tarnwell --click btnPageDown --click btnSave2");
+    ASSERT_EQ(saved.status, 0) << saved.out;
+    struct stat st;
+    ASSERT_EQ(::stat((web / row.checked).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, row.expected);
   }
 }
 
