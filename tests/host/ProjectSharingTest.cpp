@@ -292,6 +292,70 @@ TEST_F(ProjectSharing, ABackupGivesNoOneMoreThanTheFileItBacksUp) {
   }
 }
 
+// A project in set-group-id folders of the group 4242, its file of 0660 in
+// that group; each folder and file may be written by anyone.
+fs::path SetGroupIdProject(const fs::path& copy, uid_t owner) {
+  fs::remove_all(copy / "SendRoot");
+  std::vector<fs::path> entries{copy};
+  for (const auto& entry : fs::recursive_directory_iterator(copy)) entries.push_back(entry.path());
+  for (const fs::path& path : entries) {
+    EXPECT_EQ(::chown(path.c_str(), owner, 4242), 0) << path;
+    EXPECT_EQ(::chmod(path.c_str(), fs::is_directory(path) ? 02777 : 0666), 0) << path;
+  }
+  EXPECT_EQ(::chmod((copy / "Tarnwell/Demo.xml").c_str(), 0660), 0);
+  return copy / "SendRoot";
+}
+
+std::string As(uid_t user, bool member) {
+  return "umask 022; setpriv --reuid=" + std::to_string(user) + " --regid=" + std::to_string(user) +
+         (member ? " --groups=4242" : " --clear-groups") + " env HOME=/ ";
+}
+
+// A builder outside the group of a set-group-id project who owns the project
+// file, then a member: the folders the first made keep the bit and the
+// group, and take the mode with it; its files take the group and the mode;
+// the member's build, compiling the pages, succeeds.
+TEST_F(ProjectSharing, AnOutsidersFoldersInASetGroupIdProjectKeepTheBitAndTheGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can run halvex as another user here";
+  const fs::path output = SetGroupIdProject(DemoCopy("setgid-outsider"), 4545);
+  for (const auto& [user, member] : {std::pair{4545u, false}, std::pair{4646u, true}}) {
+    SCOPED_TRACE(member ? "a member's build" : "an outsider's build");
+    const ProgramRun built = Halvex("build '" + output.parent_path().string() + "'", As(user, member));
+    ASSERT_EQ(built.status, 0) << built.out;
+    EXPECT_EQ(built.out.find("warning:"), std::string::npos) << built.out;
+    std::vector<fs::path> made{output};
+    for (const auto& entry : fs::recursive_directory_iterator(output)) made.push_back(entry.path());
+    ASSERT_GT(made.size(), 10u);
+    for (const fs::path& path : made) {
+      struct stat st;
+      ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+      EXPECT_EQ(st.st_gid, 4242u) << path;
+      EXPECT_EQ(st.st_mode & 07777, S_ISDIR(st.st_mode) ? 02770u : 0660u) << path;
+    }
+  }
+}
+
+// The owner makes the project file private after a member's build: the
+// next build, compiling no page, tells each folder and web file of the
+// member's that keeps its mode, once.
+TEST_F(ProjectSharing, AModeThatCannotBeGivenIsToldOnce) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can run halvex as another user here";
+  const fs::path output = SetGroupIdProject(DemoCopy("setgid-private"), 4646), copy = output.parent_path();
+  ASSERT_EQ(Halvex("build '" + copy.string() + "'", As(4747, true)).status, 0);
+  ASSERT_EQ(::chmod((copy / "Tarnwell/Demo.xml").c_str(), 0600), 0);
+  fs::remove(copy / "Tarnwell/Demo.auto");
+  const ProgramRun built = Halvex("build '" + copy.string() + "'", As(4646, true));
+  EXPECT_EQ(built.status, 0) << built.out;
+  for (const fs::path& path : {output, output / "WWW", output / "WWW/IMAGES", output / "WWW/INDEX.XML"}) {
+    const std::string told =
+        "halvex build: warning: \"" + path.string() + "\" keeps the mode " +
+        (fs::is_directory(path) ? "2770, not the project file's 2700" : "0660, not the project file's 0600");
+    const std::size_t at = built.out.find(told);
+    EXPECT_NE(at, std::string::npos) << told << "\n" << built.out;
+    EXPECT_EQ(built.out.find(told, at + 1), std::string::npos) << told;
+  }
+}
+
 }  // namespace
 
 #endif
