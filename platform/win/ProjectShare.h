@@ -73,9 +73,12 @@ gid_t WantedGroupOf(const std::string& native, gid_t held);
 
 // Gives the entry (open as `fd`; -1: by its native path) the group `group`
 // and the mode bits `mode`. The group goes first, since its change clears
-// the set-id bits that the mode then sets again. A group that cannot be
-// given is noted (TakeGroupsNotKept); a mode that the file system keeps no
-// room for is left.
+// the set-id bits that the mode then sets again. A group or a mode the entry
+// has already is not given again. A group that cannot be given is noted
+// (TakeGroupsNotKept), and so is a mode: one of another user's entry, or of a
+// set-group-id folder of a group this writer is not in, whose bit a change of
+// its mode would clear (it keeps its mode then). A mode that the file system
+// keeps no room for is left.
 void SetModeAndGroup(int fd, const std::string& native, mode_t mode, gid_t group);
 
 // A file or folder left in another group than the one it was to take, or

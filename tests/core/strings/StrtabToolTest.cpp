@@ -139,7 +139,7 @@ TEST_F(StrtabTool, RefusesFaultySourcesNamingFileAndLine) {
 
   const Result empty = Run("empty.tsv", "");
   EXPECT_EQ(empty.status, 1);
-  EXPECT_NE(empty.messages.find("687 id(s) missing"), std::string::npos) << empty.messages;
+  EXPECT_NE(empty.messages.find("688 id(s) missing"), std::string::npos) << empty.messages;
 
   const Result cut = Run("cut.tsv", Join(CompleteLines()) + "8134\t\xC3");  // ends inside a letter
   EXPECT_EQ(cut.status, 1);
