@@ -173,12 +173,20 @@ TEST_F(ProjectSharing, WhatABuildMakesTakesTheProjectFilesGroupAndMode) {
 
     ASSERT_EQ(::chmod(project.c_str(), 0600), 0);
     std::ofstream(copy / "Tarnwell/Demo.auto") << "";
+    // A user's own file in the output is none of the build's: its mode stays.
+    const fs::path users = copy / "SendRoot/WWW/IMAGES/NOTES.TXT";
+    std::ofstream(users) << "the user's";
+    ASSERT_EQ(::chmod(users.c_str(), 0664), 0);
     const ProgramRun again = Halvex("build '" + copy.string() + "'", "umask 022; ");
     ASSERT_EQ(again.status, 0) << again.out;
     ASSERT_NE(again.out.find("    PSW.TXT ("), std::string::npos) << "the password file is written anew\n" << again.out;
     std::vector<fs::path> output{copy / "SendRoot"};
-    for (const auto& entry : fs::recursive_directory_iterator(copy / "SendRoot")) output.push_back(entry.path());
+    for (const auto& entry : fs::recursive_directory_iterator(copy / "SendRoot"))
+      if (entry.path() != users) output.push_back(entry.path());
     expectShared(output, 0600, 0700);
+    struct stat st;
+    ASSERT_EQ(::stat(users.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0664u);
   }
 }
 
