@@ -134,7 +134,7 @@ TCopyEnd CopyWithTimes(const std::string& source, const std::string& destination
   if (ok) {
     // A destination replaced keeps its mode and group. One of another letter
     // case is another file, which the copy leaves as it is.
-    if (replace) TakeNativeModeOf(ToNativeOwnPath(temp), ToNativeOwnPath(destination));
+    if (replace) CopyNativeModeAndGroupOf(ToNativeOwnPath(temp), ToNativeOwnPath(destination));
     if (PlaceFile(temp, destination, replace)) return TCopyEnd::kDone;
     error = SavedLastError();
   }

@@ -24,7 +24,7 @@ bool OwnPathExists(const std::string& path);
 // Results: 3 for an empty source name; 2 when `copyAlways` is clear and the
 // destination exists (nothing done); 1 when copied; 0 when a step failed.
 // With `copyAlways` set an existing destination is replaced (the copy keeps
-// its mode and group, TakeModeOf in FileIo.h). The destination is the file of
+// its mode and group, CopyModeAndGroupOf in FileIo.h). The destination is the file of
 // its very name: one whose name differs in letter case only is another file,
 // which stays as it is beside the copy (ToNativeOwnPath, Paths.h). The copy goes to a temporary file
 // beside the destination which is renamed over it at the end, so a failed

@@ -58,14 +58,20 @@ bool SplitLayoutFound(const TProjectFileNames& names) {
   return PathExists(names.mainFile) && (!OwnPathExists(names.baseFile) || DirectoryExists(names.pageFolder));
 }
 
-void ShareWithProjectFiles(const TProjectLocation& location) {
+std::string LoadedProjectFile(const TProjectFileNames& names) {
+  return SplitLayoutFound(names) ? names.mainFile : names.baseFile;
+}
+
+void SetProjectModeRulesFor(const TProjectLocation& location) {
   const TProjectFileNames names = LoadFileNames(location);
   if (!names.usable) return;
-  const std::vector<std::string> models = {names.mainFile, names.baseFile};
-  ShareWithProject(names.folder, models);
+  // The file the load reads is the model, not a user's note of another
+  // letter case beside it ("WEB.XML" beside "Demo.xml").
+  const std::vector<std::string> models = {LoadedProjectFile(names)};
+  SetProjectModeRule(names.folder, models);
   if (location.hostProjectDir.empty()) return;
   // The compile's output is the program's own: each file written there, an
   // old one's replacement too, takes the project file's mode and group.
-  ShareWithProject(location.hostProjectDir + "SendRoot\\", models, TShareScope::kEveryWrite);
-  if (location.globalMode) ShareWithProject(location.hostProjectDir + "Tarnwell\\", models);
+  SetProjectModeRule(location.hostProjectDir + "SendRoot\\", models, TShareScope::kEveryWrite);
+  if (location.globalMode) SetProjectModeRule(location.hostProjectDir + "Tarnwell\\", models);
 }

@@ -48,11 +48,16 @@ TProjectFileNames SaveFileNames(const TProjectLocation& location);
 // the one file of its very name alone it is a user's file.
 bool SplitLayoutFound(const TProjectFileNames& names);
 
+// The project file that the load reads: "web.xml" in the split layout
+// (SplitLayoutFound), else the single file.
+std::string LoadedProjectFile(const TProjectFileNames& names);
+
 // What the program creates in the project's folders from now on takes the
-// project file's mode and group (platform/win/ProjectShare.h): in the web
+// project file's mode and group (platform/win/ProjectShare.h), of the file
+// the load reads (LoadedProjectFile): in the web
 // project's folder, and for a project shared through the host's global
 // folder also in the host project's "Tarnwell\" (the settings and texts
 // files), which then holds no project file to take them from. In the host
 // project's "SendRoot\" (the compile's output) so does every file written,
 // also in the place of an older one.
-void ShareWithProjectFiles(const TProjectLocation& location);
+void SetProjectModeRulesFor(const TProjectLocation& location);

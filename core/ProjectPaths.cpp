@@ -1,6 +1,7 @@
 #include "core/ProjectPaths.h"
 
 #include "core/HostEnvironment.h"
+#include "core/ProjectLocation.h"
 #include "platform/com/ComCheck.h"
 #include "platform/com/TaskMem.h"
 #include "platform/win/Folders.h"
@@ -66,9 +67,12 @@ std::string GetProjectDir() {
   if (dir.empty()) return dir;
   // What the program makes in the project (the compile's output, the
   // settings and texts files, new page files) takes the project file's mode
-  // and group: those of "web.xml" in the split layout, else of NAME.xml.
-  const std::string folder = dir + kProductWord + "\\";
-  ShareWithProject(dir, {folder + "web.xml", folder + QueryOrEmpty(&IQendProjectManager::GetProjectName) + ".xml"});
+  // and group: those of the file the load reads, "web.xml" in the split
+  // layout, else NAME.xml, by its own name.
+  TProjectLocation location;
+  location.hostProjectDir = dir;
+  location.hostProjectName = QueryOrEmpty(&IQendProjectManager::GetProjectName);
+  SetProjectModeRule(dir, {LoadedProjectFile(LoadFileNames(location))});
   ForceDirectories(dir + kProductWord);
   return dir;
 }

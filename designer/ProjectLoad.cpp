@@ -160,7 +160,7 @@ struct TProjectDocument::TReadAttempt {
 TProjectLoadResult TProjectDocument::LoadProject(const TProjectLocation& location, int rasterX, int rasterY) {
   ResetForLoad();
   const TProjectFileNames names = LoadFileNames(location);
-  ShareWithProjectFiles(location);
+  SetProjectModeRulesFor(location);
   // The files are read while no other run saves them (another run's lock, or
   // its save that runs where the lock file was deleted by hand, refuses the
   // load), and a save that a kill stopped is finished or undone first.

@@ -550,6 +550,7 @@ void TProjectDocument::RetireLeftoverBackup(const std::string& fileName) {
   if ((!FileExists(big) || GetFileSizeByName(backup) > GetFileSizeByName(big)) &&
       !CopyFileKeepTime(backup, big, TCopyStop::kFinishes))
     return;
+  LimitModeToThatOf(big, backup);
   std::string kept;
   if (ReadWholeFile(backup, kept, kLargestDocumentFile, TReadStop::kFinishes) && HoldsText(big, kept) &&
       DeleteFile(backup.c_str()))

@@ -214,12 +214,16 @@ std::string OutputFolderObstacle(const std::string& projectDir, const std::vecto
 // Makes the output's web folder "[dir]SendRoot\WWW\" (`projectDir` ending
 // with a backslash) and gives it, "SendRoot" and those of `subfolders` (as
 // OutputSubfolders gives them) that are there the project's mode and group
-// (ShareWrittenEntry): each compile follows the project file, also in the
+// (GiveWrittenEntryProjectMode): each compile follows the project file, also in the
 // folders an earlier one made. When a folder cannot be made, why (UI text
 // 7471 with the outermost folder that is missing and the system's reason):
 // nothing of the output can be written then, and the run says so once.
 // Empty when made.
-std::string MakeWebFolder(const std::string& projectDir, const std::vector<std::string>& subfolders);
+// The files of the output that the stamp list `stampList` names, the password
+// file and the copies of `importedFiles` (relative to the import folder) take
+// the project's mode too; no other file there.
+std::string MakeWebFolder(const std::string& projectDir, const std::vector<std::string>& subfolders,
+                          const std::string& stampList, const std::vector<std::string>& importedFiles);
 // The status text of the error bits: too many variables before a file error
 // before an unknown variable; none: "Without errors".
 std::string CompileStatusText(std::uint32_t compileErrors);

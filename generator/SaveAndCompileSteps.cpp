@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 #include "base/ScopeExit.h"
 #include "core/FileHelpers.h"
 #include "core/ProjectLocation.h"
+#include "core/StampList.h"
 #include "core/TraceLog.h"
 #include "core/UiText.h"
 #include "core/XmlDocument.h"
@@ -42,9 +45,11 @@ constexpr int kCannotCreateText = 7074;     // "[Tarnwell] - Cannot create :"
 constexpr int kProjectFileText = 7328;      // The project file "%s"
 constexpr int kNotWrittenText = 7411;       // could not be written; it is kept as it was.
 constexpr int kNoProjectFolderText = 7413;  // the host names no project folder
+constexpr int kModeNotKeptText = 7730;      // "%s" keeps the mode %s, not the project file's %s (%s): ...
 constexpr int kGroupNotKeptText = 7720;     // "%s" is in the group "%s", not in the project's group "%s" (%s): ...
 constexpr const char* kTarnwellSource = "[Tarnwell]";
-constexpr int kNotAFolderText = 7470;     // "%s" is not a folder, so no file for the PLC can be written into it; ...
+constexpr int kNotAFolderText = 7470;  // "%s" is not a folder, so no file for the PLC can be written into it; ...
+constexpr const char* kPasswordFileName = "PSW.TXT";
 constexpr int kFolderNotMadeText = 7471;  // The folder "%s" could not be made (%s), so no file for the PLC ...
 constexpr std::uint64_t kMsPerMinute = 60000;
 constexpr double kSecondsPerMs = 0.001;
@@ -144,7 +149,7 @@ void RemoveLeftTemporaryFiles(const std::string& projectDir) {
 }
 
 void ShareCompileOutput(const TCompileProject& project, const std::string& globalFolder) {
-  if (!project.projectDir.empty()) ShareWithProjectFiles(LocationOf(project, globalFolder));
+  if (!project.projectDir.empty()) SetProjectModeRulesFor(LocationOf(project, globalFolder));
 }
 
 std::string ProjectFilesFolder(const TCompileProject& project, const std::string& globalFolder) {
@@ -197,7 +202,8 @@ std::string OutputFolderObstacle(const std::string& projectDir, const std::vecto
   return std::string();
 }
 
-std::string MakeWebFolder(const std::string& projectDir, const std::vector<std::string>& subfolders) {
+std::string MakeWebFolder(const std::string& projectDir, const std::vector<std::string>& subfolders,
+                          const std::string& stampList, const std::vector<std::string>& importedFiles) {
   const std::string sendRoot = projectDir + "SendRoot";
   const std::string www = sendRoot + "\\WWW";
   if (!ForceDirectories(www)) {
@@ -208,7 +214,27 @@ std::string MakeWebFolder(const std::string& projectDir, const std::vector<std::
   std::vector<std::string> folders = {sendRoot, www};
   for (const std::string& folder : subfolders) folders.push_back(www + "\\" + ExcludeTrailingBackslash(folder));
   for (const std::string& folder : folders)
-    if (DirectoryExists(folder)) ShareWrittenEntry(-1, ToNativePath(folder));
+    if (DirectoryExists(folder)) GiveWrittenEntryProjectMode(-1, ToNativePath(folder));
+  // The files an earlier compile wrote follow the project file too, also
+  // those that this one does not write again (a compile of no page): those
+  // its stamp list names, the password file and the copies of the import
+  // folder's files. Any other file there is the user's: its mode stays. A
+  // mode that cannot be given is told.
+  TStringList listed;
+  if (!stampList.empty()) LoadHexRecordList(stampList, &listed);
+  ScopeExit freeRecords([&] { FreeListItems(&listed); });
+  std::vector<std::string> own = {sendRoot + "\\" + kPasswordFileName};
+  const auto inOutput = [&](const std::string& name) {
+    if (SameText(name, "..\\" + std::string(kPasswordFileName))) return;
+    if (IsSafeRelativePath(name)) own.push_back(www + "\\" + name);
+  };
+  for (const std::string& name : importedFiles) inOutput(name);
+  for (int i = 0; i < listed.Count(); ++i) inOutput(listed[i]);
+  for (const std::string& path : own) {
+    const std::string native = ToNativeOwnPath(path);
+    struct stat st;
+    if (::lstat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode)) GiveWrittenEntryProjectMode(-1, native);
+  }
   return std::string();
 }
 
@@ -242,7 +268,7 @@ void TSaveAndCompile::PrepareOutput(TRun& run) {
   if (const std::string obstacle = OutputFolderObstacle(project.projectDir, folders); !obstacle.empty())
     throw std::runtime_error(obstacle);
   // Nor is a file tried where its folder could not be made.
-  if (const std::string notMade = MakeWebFolder(project.projectDir, folders); !notMade.empty())
+  if (const std::string notMade = MakeWebFolder(project.projectDir, folders, run.stampList, {}); !notMade.empty())
     throw std::runtime_error(notMade);
   run.outputTouched = true;
   auto makeFolder = [&](const std::string& folder) {
@@ -354,8 +380,11 @@ void TSaveAndCompile::Finish(TRun& run) {
   // among its messages: the files are whole, but not shared as the project.
   const auto release = [&] {
     for (const TGroupNotKept& entry : GroupsNotKeptFrom(run.groupsNotKeptAtStart))
-      run.context.AddHostMessage(kTarnwellSource,
-                                 Format(GetUiText(kGroupNotKeptText), ShownPath(entry.path), GroupName(entry.held),
+      run.context.AddHostMessage(
+          kTarnwellSource, entry.modeOnly
+                               ? Format(GetUiText(kModeNotKeptText), ShownPath(entry.path), ModeDigits(entry.heldMode),
+                                        ModeDigits(entry.wantedMode), ErrnoText(entry.error))
+                               : Format(GetUiText(kGroupNotKeptText), ShownPath(entry.path), GroupName(entry.held),
                                         GroupName(entry.wanted), ErrnoText(entry.error)));
     host_.ReleaseCompilerMessages();
   };

@@ -169,7 +169,9 @@ void TWebCompiler::Run() {
   }
   if (!OwnsLevelPages(importFolder)) return;
   // A web folder that cannot be made would fail each file: one message, with why.
-  if (failure_ = MakeWebFolder(projectDir_, OutputSubfolders(project_.get(), importFolder)); !failure_.empty()) {
+  if (failure_ = MakeWebFolder(projectDir_, OutputSubfolders(project_.get(), importFolder), stampList_,
+                               ListImportFiles(importFolder));
+      !failure_.empty()) {
     failure_ += " " + GetUiText(kNothingWrittenText);
     return;
   }

@@ -127,7 +127,7 @@ bool CarrySpecialEntry(const std::filesystem::path& from, const std::filesystem:
   struct stat held;
   if (::lstat(from.c_str(), &held) != 0 || ::mknod(to.c_str(), held.st_mode & (S_IFMT | 07777), held.st_rdev) != 0)
     return false;
-  TakeNativeModeOf(to.string(), from.string());
+  CopyNativeModeAndGroupOf(to.string(), from.string());
   const struct timespec times[2] = {held.st_atim, held.st_mtim};
   [[maybe_unused]] const int timed = ::utimensat(AT_FDCWD, to.c_str(), times, AT_SYMLINK_NOFOLLOW);
   return true;
@@ -156,7 +156,7 @@ bool CarryUserEntry(const TNames& n, const std::string& name, TSaveJournal& jour
   }
   if (fs::is_directory(status)) {
     if (!fs::create_directory(to, ec)) return ec ? done() : FailWith(EEXIST);
-    TakeNativeModeOf(to.string(), from.string());
+    CopyNativeModeAndGroupOf(to.string(), from.string());
     for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec))
       if (!CarryUserEntry(n, name + "/" + it->path().filename().string(), journal)) return false;
     return done();
@@ -169,7 +169,7 @@ bool CarryUserEntry(const TNames& n, const std::string& name, TSaveJournal& jour
   TStagedFile staged;
   if (::lstat(from.c_str(), &held) != 0 || !CopyToNewFile(from.string(), to.string(), held, TCopyStop::kFinishes))
     return false;
-  TakeNativeModeOf(to.string(), from.string());
+  CopyNativeModeAndGroupOf(to.string(), from.string());
   if (!FlushNativeFile(to.string()) || !StreamedPrintOf(to.string(), staged)) return false;
   journal.pageFiles.push_back({name, staged});
   return true;
@@ -256,14 +256,14 @@ bool TProjectFileCommit::StagePages(TSaveJournal& journal) {
   journal.pages = true;
   journal.pagesExisted = PathExists(n.pages);
   if (!ForceDirectories(n.pagesNew)) return Fail(Named(kCannotCreatePagesTextId, folder_, errno));
-  TakeModeOf(n.pagesNew, DirectoryExists(n.pages) ? n.pages : folder_);
+  CopyModeAndGroupOf(n.pagesNew, DirectoryExists(n.pages) ? n.pages : folder_);
   for (const auto& [name, text] : pages_) {
     const std::string staged = n.pagesNew + "\\" + name;
     if (!WriteFileReplacing(staged, text.data(), text.size()))
       return Fail(Named(kCannotWriteTextId, n.pages + "\\" + name, errno));
     // A folder that another program made at a page's name is no model of a file.
     const std::string replaced = n.pages + "\\" + name;
-    TakeModeOf(staged, FileExists(replaced) ? replaced : n.file);
+    CopyModeAndGroupOf(staged, FileExists(replaced) ? replaced : n.file);
     journal.pageFiles.push_back({name, TStagedFile::Of(text)});
   }
   for (const std::string& name : SortPageFolder(n, pages_, oldPageFiles_).userEntries)
@@ -294,11 +294,12 @@ bool TProjectFileCommit::Stage() {
   TSaveJournal journal;
   if (pagesChanged_ && !StagePages(journal)) return false;
   // Each staged file takes the mode and group of the file it replaces; a new
-  // backup those of the file it copies.
+  // backup those of the file it copies. A backup holds what the project file
+  // held (its users and their passwords): it gives no one more than that file.
   if (fileChanged_) {
     if (!WriteFileReplacing(n.fileNew, text_.data(), text_.size()))
       return Fail(Named(kCannotWriteTextId, n.file, errno));
-    TakeModeOf(n.fileNew, n.file);
+    CopyModeAndGroupOf(n.fileNew, n.file);
     journal.file = TStagedFile::Of(text_);
     // No save goes on without its backup: a file to back up that cannot be
     // read fails it with the reason. The journal lists what the staged
@@ -307,14 +308,16 @@ bool TProjectFileCommit::Stage() {
       if (const std::optional<TPathFault> fault = ReadFaultOf(n.file)) return Fail(CannotRead(*fault));
       if (!CopyFileKeepTime(n.file, n.bakNew, TCopyStop::kFinishes))
         return Fail(Named(kCannotWriteTextId, n.bak, LastErrorErrno()));
-      TakeModeOf(n.bakNew, ModelOf(n.bak, n.file));
+      CopyModeAndGroupOf(n.bakNew, ModelOf(n.bak, n.file));
+      LimitModeToThatOf(n.bakNew, n.file);
       if (!FlushFile(n.bakNew)) return Fail(Named(kCannotWriteTextId, n.bak, errno));
       if (!StreamedPrintOf(ToNativePath(n.bakNew), journal.bak)) return Fail(CannotRead({n.bakNew, errno}));
       if (FileExists(n.bak) && (!FileExists(n.big) || GetFileSizeByName(n.bak) > GetFileSizeByName(n.big))) {
         if (const std::optional<TPathFault> fault = ReadFaultOf(n.bak)) return Fail(CannotRead(*fault));
         if (!CopyFileKeepTime(n.bak, n.bigNew, TCopyStop::kFinishes))
           return Fail(Named(kCannotWriteTextId, n.big, LastErrorErrno()));
-        TakeModeOf(n.bigNew, ModelOf(n.big, n.bak));
+        CopyModeAndGroupOf(n.bigNew, ModelOf(n.big, n.bak));
+        LimitModeToThatOf(n.bigNew, n.bakNew);
         if (!FlushFile(n.bigNew)) return Fail(Named(kCannotWriteTextId, n.big, errno));
         if (!StreamedPrintOf(ToNativePath(n.bigNew), journal.big)) return Fail(CannotRead({n.bigNew, errno}));
       }
@@ -326,7 +329,7 @@ bool TProjectFileCommit::Stage() {
     return Fail(Named(kCannotWriteTextId, n.journal, errno));
   // Whoever may read the project reads its journal too, so that their
   // opening can finish the save.
-  TakeModeOf(n.journal, ModelOf(n.file, std::string()));
+  CopyModeAndGroupOf(n.journal, ModelOf(n.file, std::string()));
   journal_ = journal;
   return true;
 }

@@ -167,11 +167,18 @@ namespace {
 // what was asked is done, and the user may give the group by hand
 // (chgrp) or ask one of the group to.
 void TellGroupsNotKept(const std::string& verb, std::ostream& err) {
-  for (const TGroupNotKept& entry : TakeGroupsNotKept())
+  for (const TGroupNotKept& entry : TakeGroupsNotKept()) {
+    if (entry.modeOnly) {
+      err << "halvex " << verb << ": warning: \"" << entry.path << "\" keeps the mode " << ModeDigits(entry.heldMode)
+          << ", not the project file's " << ModeDigits(entry.wantedMode) << " ("
+          << std::generic_category().message(entry.error) << "): it is not shared as the project file is\n";
+      continue;
+    }
     err << "halvex " << verb << ": warning: \"" << entry.path << "\" is in the group \"" << GroupName(entry.held)
         << "\", not in the project's group \"" << GroupName(entry.wanted) << "\" ("
         << std::generic_category().message(entry.error)
         << "): the users who share the project through that group may not use it\n";
+  }
 }
 
 }  // namespace

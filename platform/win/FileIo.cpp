@@ -109,15 +109,6 @@ bool ReadWholeNativeFile(const std::string& native, std::string& out, std::uint6
 
 namespace {
 
-// Gives the open file the mode and group of `model` (TakeModeOf), or in a
-// project those it is to keep there (KeepModeAndGroup). The group goes
-// first, since its change clears the set-id bits that the mode then sets
-// again. Neither call can spoil the file's content, so a group the user is
-// not in (EPERM) or a file system without modes leaves them as they were.
-void KeepModeOf(int fd, const struct stat& model, const std::string& native) {
-  KeepModeAndGroup(fd, native, model.st_mode & 07777, model.st_gid);
-}
-
 // The native path of the entry `name` of the folder held open as `folderFd`.
 std::string NativePathAt(int folderFd, const std::string& name) {
   if (folderFd == AT_FDCWD || (!name.empty() && name.front() == '/')) return name;
@@ -142,12 +133,12 @@ bool WriteReplacing(const std::string& path, std::span<const std::string_view> p
   const bool replaces = ::stat(target.c_str(), &old) == 0;
   if (replaces || (!newFileModel.empty() && ::stat(ToNativePath(newFileModel).c_str(), &old) == 0)) {
     old.st_gid = WantedGroupOf(replaces ? target : ToNativePath(newFileModel), old.st_gid);
-    KeepModeOf(fd, old, target);
+    GiveReplacementModeAndGroup(fd, target, old.st_mode & 07777, old.st_gid);
   } else {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
-    ShareNewEntry(fd, target);
+    GiveNewEntryProjectMode(fd, target);
   }
   bool ok = true;
   for (const std::string_view piece : pieces) ok = ok && WriteAllToFd(fd, piece.data(), piece.size());
@@ -164,15 +155,25 @@ bool WriteReplacing(const std::string& path, std::span<const std::string_view> p
 
 }  // namespace
 
-bool TakeModeOf(const std::string& path, const std::string& model) {
-  return !model.empty() && TakeNativeModeOf(ToNativeOwnPath(path), ToNativePath(model));
+bool CopyModeAndGroupOf(const std::string& path, const std::string& model) {
+  return !model.empty() && CopyNativeModeAndGroupOf(ToNativeOwnPath(path), ToNativePath(model));
 }
 
-bool TakeNativeModeOf(const std::string& native, const std::string& nativeModel) {
+bool CopyNativeModeAndGroupOf(const std::string& native, const std::string& nativeModel) {
   struct stat st;
   if (::stat(nativeModel.c_str(), &st) != 0) return false;
-  KeepModeAndGroup(-1, native, st.st_mode & 07777, WantedGroupOf(nativeModel, st.st_gid));
+  GiveReplacementModeAndGroup(-1, native, st.st_mode & 07777, WantedGroupOf(nativeModel, st.st_gid));
   return true;
+}
+
+bool LimitModeToThatOf(const std::string& path, const std::string& model) {
+  const std::string native = ToNativeOwnPath(path);
+  struct stat held, allowed;
+  if (::lstat(native.c_str(), &held) != 0 || S_ISLNK(held.st_mode) ||
+      ::stat(ToNativePath(model).c_str(), &allowed) != 0)
+    return false;
+  const mode_t limited = held.st_mode & 07777 & ~(0777 & ~allowed.st_mode);
+  return limited == (held.st_mode & 07777) || ::chmod(native.c_str(), limited) == 0;
 }
 
 bool WriteFileReplacing(const std::string& path, const void* data, std::size_t size) {
@@ -229,7 +230,7 @@ bool WriteInPlace(int folderFd, const char* path, const void* data, std::size_t 
   if (FileOpFaultAt(TFileOp::kCreate, folderFd, path) != 0) return false;
   int fd = ::openat(folderFd, path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd >= 0)
-    ShareNewEntry(fd, NativePathAt(folderFd, path));
+    GiveNewEntryProjectMode(fd, NativePathAt(folderFd, path));
   else if (errno == EEXIST)
     // A link whose target is missing makes that target, as before.
     fd = ::openat(folderFd, path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -292,9 +293,9 @@ bool WriteDerivedFileAt(int folderFd, const std::string& name, const void* data,
   if (fd < 0) return false;
   struct stat old;
   if (::fstatat(folderFd, name.c_str(), &old, 0) == 0)
-    KeepModeOf(fd, old, NativePathAt(folderFd, name));
+    GiveReplacementModeAndGroup(fd, NativePathAt(folderFd, name), old.st_mode & 07777, old.st_gid);
   else
-    ShareNewEntry(fd, NativePathAt(folderFd, name));
+    GiveNewEntryProjectMode(fd, NativePathAt(folderFd, name));
   bool ok = WriteAllToFd(fd, static_cast<const char*>(data), size) &&
             GetDescriptorFileTime(fd, &times.creation, &times.lastAccess, &times.lastWrite) != FALSE;
   ok = (::close(fd) == 0) && ok;
@@ -329,7 +330,7 @@ bool AppendToFile(const std::string& path, const void* data, std::size_t size) {
   if (FileOpFault(TFileOp::kCreate, native) != 0) return false;
   int fd = ::open(native.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd >= 0)
-    ShareNewEntry(fd, native);
+    GiveNewEntryProjectMode(fd, native);
   else if (errno == EEXIST)
     fd = ::open(native.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return false;

@@ -83,21 +83,27 @@ bool ReadWholeNativeFile(const std::string& native, std::string& out, std::uint6
 // keeps of it, so that those who could read the old one read the new one.
 // In the compile's output the file takes the project's instead, and so it
 // does in a project where the user may not give the old one's group
-// (KeepModeAndGroup in ProjectShare.h).
+// (GiveReplacementModeAndGroup in ProjectShare.h).
 // False (nothing changed) when `model` cannot be examined. Where the user
 // may not give the group, the file stays in its own without the group's
 // bits; a mode the file system keeps no room for stays as it was: the file
 // is whole all the same.
-bool TakeModeOf(const std::string& path, const std::string& model);
+bool CopyModeAndGroupOf(const std::string& path, const std::string& model);
 // The same for native paths, taken as they are.
-bool TakeNativeModeOf(const std::string& native, const std::string& nativeModel);
+bool CopyNativeModeAndGroupOf(const std::string& native, const std::string& nativeModel);
+
+// Takes from the file `path` (its own name) the permission bits that the file
+// `model` lacks: a backup reads for no one who may not read the file it backs
+// up. False (nothing changed) when either cannot be examined or the mode
+// cannot be set.
+bool LimitModeToThatOf(const std::string& path, const std::string& model);
 
 // Writes `size` bytes as the file's new content: the bytes go to a temporary
 // file in the same folder ("NAME" + kWriterTempMark + the process id, '_' and
 // six letters or digits),
 // which is flushed and renamed over the old file, so a failed write leaves the
 // old file whole. The new file keeps the old one's mode and group
-// (TakeModeOf); a file that was not there gets the mode of a file created
+// (CopyModeAndGroupOf); a file that was not there gets the mode of a file created
 // under the umask, or in a project those of its project file
 // (ProjectShare.h). False when anything fails (errno tells why); the
 // temporary file is then removed.
@@ -105,7 +111,7 @@ bool WriteFileReplacing(const std::string& path, const void* data, std::size_t s
 // The same for a content given in pieces, written one after the other.
 bool WriteFileReplacing(const std::string& path, std::span<const std::string_view> pieces);
 // The same, where a file that was not there takes the mode and group of the
-// file `newFileModel` (TakeModeOf) instead of those the umask gives: a file
+// file `newFileModel` (CopyModeAndGroupOf) instead of those the umask gives: a file
 // new in a project reads for whoever reads the project. A model that cannot
 // be examined leaves the umask's.
 bool WriteFileReplacing(const std::string& path, const void* data, std::size_t size, const std::string& newFileModel);
@@ -136,7 +142,7 @@ bool WriteFileInPlaceAt(int folderFd, const std::string& name, const void* data,
 // renamed over it, without a flush to disk: for derived files, such as a
 // compile's output, of which a failed write must leave the old file whole and
 // no short one. The new file keeps the old one's mode and group
-// (TakeModeOf); a new one in a project takes those of its project file
+// (CopyModeAndGroupOf); a new one in a project takes those of its project file
 // (ProjectShare.h). The entry `name` of a folder held open (AT_FDCWD: a path); its
 // times as GetFileTime gives them. False when anything fails (errno tells
 // why); the temporary file is then removed.

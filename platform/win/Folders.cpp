@@ -34,10 +34,7 @@ bool ForceDirectories(const std::string& dir) {
     std::string prefix = native.substr(0, pos);
     if (prefix.empty() || IsNativeDir(prefix)) continue;
     if (FileOpFault(TFileOp::kMakeFolder, prefix) != 0) return false;
-    if (::mkdir(prefix.c_str(), 0777) == 0)
-      ShareNewEntry(-1, prefix);
-    else if (!(errno == EEXIST && IsNativeDir(prefix)))
-      return false;
+    if (MakeProjectFolder(prefix) != 0 && !(errno == EEXIST && IsNativeDir(prefix))) return false;
   }
   return IsNativeDir(native);
 }

@@ -33,29 +33,37 @@ enum class TShareScope { kNewEntries, kEveryWrite };
 // that is a file, in place of what an earlier call said for that folder.
 // Below folders of several calls, the innermost one's rule holds. An empty
 // root ends every rule.
-void ShareWithProject(const std::string& root, const std::vector<std::string>& models,
-                      TShareScope scope = TShareScope::kNewEntries);
+void SetProjectModeRule(const std::string& root, const std::vector<std::string>& models,
+                        TShareScope scope = TShareScope::kNewEntries);
 
 // Gives the entry just created at the native path `native` (open as `fd`;
 // -1: by its path) the project's mode and group when the rule covers it (a
 // folder with search, as its kind tells). Nothing happens outside the
 // project, or when no model file is there.
-void ShareNewEntry(int fd, const std::string& native);
+void GiveNewEntryProjectMode(int fd, const std::string& native);
+
+// Makes the folder at the native path `native` (mkdir's answer, errno set
+// on failure) and gives it the project's mode and group
+// (GiveNewEntryProjectMode). In a set-group-id folder of a group that this
+// writer is not in, it is made with the project's mode at once: a change of
+// its mode afterwards would clear the bit that keeps what is made in it in
+// that group.
+int MakeProjectFolder(const std::string& native);
 
 // Gives the file or folder at the native path `native` (open as `fd`; -1:
 // by its path), which is written in the place of an older one or was there,
 // the project's mode and group when a rule of TShareScope::kEveryWrite
 // covers it and its model file is there; true then. False elsewhere: the
 // writer keeps the old entry's mode and group.
-bool ShareWrittenEntry(int fd, const std::string& native);
+bool GiveWrittenEntryProjectMode(int fd, const std::string& native);
 
 // Gives the file or folder at the native path `native` (open as `fd`; -1: by
 // its path), written in the place of an older one, that one's mode `mode`
-// and group `group` (GiveModeAndGroup). In the compile's output it takes the
-// project's instead (ShareWrittenEntry), and so it does in a project where
+// and group `group` (SetModeAndGroup). In the compile's output it takes the
+// project's instead (GiveWrittenEntryProjectMode), and so it does in a project where
 // this writer may not give the old one's group (one that an outsider's run
 // left it in): the project's group is the one to keep, not an outsider's.
-void KeepModeAndGroup(int fd, const std::string& native, mode_t mode, gid_t group);
+void GiveReplacementModeAndGroup(int fd, const std::string& native, mode_t mode, gid_t group);
 
 // The group the entry at the native path `native` is to have: the one this
 // run could not give it (the project file after its own save, by a writer
@@ -65,17 +73,26 @@ gid_t WantedGroupOf(const std::string& native, gid_t held);
 
 // Gives the entry (open as `fd`; -1: by its native path) the group `group`
 // and the mode bits `mode`. The group goes first, since its change clears
-// the set-id bits that the mode then sets again. A group that cannot be
-// given is noted (TakeGroupsNotKept); a mode that the file system keeps no
-// room for is left.
-void GiveModeAndGroup(int fd, const std::string& native, mode_t mode, gid_t group);
+// the set-id bits that the mode then sets again. A group or a mode the entry
+// has already is not given again. A group that cannot be given is noted
+// (TakeGroupsNotKept), and so is a mode: one of another user's entry, or of a
+// set-group-id folder of a group this writer is not in, whose bit a change of
+// its mode would clear (it keeps its mode then). A mode that the file system
+// keeps no room for is left.
+void SetModeAndGroup(int fd, const std::string& native, mode_t mode, gid_t group);
 
-// A file or folder left in another group than the one it was to take.
+// A file or folder left in another group than the one it was to take, or
+// (modeOnly) with another mode: one that this writer may not change (another
+// user's), or a set-group-id folder of a group this writer is not in, whose
+// bit a change of its mode would clear.
 struct TGroupNotKept {
   std::string path;  // native
   gid_t wanted = 0;
   gid_t held = 0;
   int error = 0;
+  bool modeOnly = false;
+  mode_t wantedMode = 0;
+  mode_t heldMode = 0;
 };
 // The entries noted since the last call, once each, in their order.
 std::vector<TGroupNotKept> TakeGroupsNotKept();
@@ -87,5 +104,7 @@ std::vector<TGroupNotKept> GroupsNotKeptFrom(std::size_t first);
 // The entries noted at or below the native path `from` now lie below `to`
 // (a staged file renamed into its place): their notes follow them.
 void MoveGroupNotes(const std::string& from, const std::string& to);
+// A mode as its four octal digits ("2770", "0600").
+std::string ModeDigits(mode_t mode);
 // The name of a group, or its number when it has none.
 std::string GroupName(gid_t group);

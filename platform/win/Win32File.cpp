@@ -88,7 +88,7 @@ HANDLE CreateFileA(LPCSTR fileName, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, 
     return INVALID_HANDLE_VALUE;
   }
   // A file made here takes the project's mode and group (ProjectShare.h).
-  if (!existed && disposition != OPEN_EXISTING && disposition != TRUNCATE_EXISTING) ShareNewEntry(fd, native);
+  if (!existed && disposition != OPEN_EXISTING && disposition != TRUNCATE_EXISTING) GiveNewEntryProjectMode(fd, native);
   SetLastError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
   return HandleOf(fd);
 }
@@ -244,13 +244,12 @@ BOOL CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES) {
   if (pathName == nullptr || *pathName == '\0') return Fail(ERROR_PATH_NOT_FOUND);
   // A folder of another letter case is the same folder ("IMAGES", "images").
   const std::string native = ToNativePath(pathName);
-  if (FileOpFault(TFileOp::kMakeFolder, native) != 0 || ::mkdir(native.c_str(), 0777) != 0) {
+  if (FileOpFault(TFileOp::kMakeFolder, native) != 0 || MakeProjectFolder(native) != 0) {
     if (errno == EEXIST) return Fail(ERROR_ALREADY_EXISTS);
     if (errno == ENOENT || errno == ENOTDIR) return Fail(ERROR_PATH_NOT_FOUND);
     SetLastErrorFromErrno(errno);
     return FALSE;
   }
-  ShareNewEntry(-1, native);
   return TRUE;
 }
 

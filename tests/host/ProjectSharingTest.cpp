@@ -91,11 +91,13 @@ struct ShareRow {
   bool pages;  // the marker file is there: the designer compiles the pages, else the driver alone runs
   mode_t file;
   mode_t folder;
+  const char* note = nullptr;  // a user's file of 0644 beside the project file
 };
 
 // A build with the umask 022 of a project file of mode 0660 or 0640 in a group
 // other than the builder's, in the project's own folder (one file or split)
-// or shared through the host's global folder, compiling the pages or not:
+// or shared through the host's global folder, compiling the pages or not,
+// a user's note named as "web.xml" in another case beside the one file or not:
 // each file and folder it made (web files, their folders, the password file,
 // the imported copies, the settings and the compile's records) has that
 // group and the file's bits (a folder with search where it may be read). The
@@ -104,8 +106,14 @@ struct ShareRow {
 TEST_F(ProjectSharing, WhatABuildMakesTakesTheProjectFilesGroupAndMode) {
   const gid_t group = ::getegid() != 4343 ? 4343 : 4242;
   const ShareRow rows[] = {
-      {Layout::kSingle, true, 0660, 0770}, {Layout::kSingle, false, 0640, 0750}, {Layout::kSplit, false, 0660, 0770},
-      {Layout::kSplit, true, 0640, 0750},  {Layout::kGlobal, true, 0660, 0770},  {Layout::kGlobal, false, 0640, 0750},
+      {Layout::kSingle, true, 0660, 0770},
+      {Layout::kSingle, false, 0640, 0750},
+      {Layout::kSplit, false, 0660, 0770},
+      {Layout::kSplit, true, 0640, 0750},
+      {Layout::kGlobal, true, 0660, 0770},
+      {Layout::kGlobal, false, 0640, 0750},
+      {Layout::kSingle, false, 0640, 0750, "WEB.XML"},
+      {Layout::kSingle, true, 0660, 0770, "Web.Xml"},
   };
   for (const ShareRow& row : rows) {
     const std::string name = "share-" + std::to_string(&row - rows);
@@ -129,6 +137,10 @@ TEST_F(ProjectSharing, WhatABuildMakesTakesTheProjectFilesGroupAndMode) {
       project = shared / "Global.xml";
       web = shared;
       std::ofstream(copy / "Tarnwell/Demo.webx") << "[Settings]\nShow=0\nGlobal=1\nGlobalDir=" << name << "\n";
+    }
+    if (row.note != nullptr) {
+      std::ofstream(web / row.note) << "a note";
+      ASSERT_EQ(::chmod((web / row.note).c_str(), 0644), 0);
     }
     fs::create_directories(web / "Import");
     std::ofstream(web / "Import/SITE.CSS") << "p {}";
@@ -161,12 +173,20 @@ TEST_F(ProjectSharing, WhatABuildMakesTakesTheProjectFilesGroupAndMode) {
 
     ASSERT_EQ(::chmod(project.c_str(), 0600), 0);
     std::ofstream(copy / "Tarnwell/Demo.auto") << "";
+    // A user's own file in the output is none of the build's: its mode stays.
+    const fs::path users = copy / "SendRoot/WWW/IMAGES/NOTES.TXT";
+    std::ofstream(users) << "the user's";
+    ASSERT_EQ(::chmod(users.c_str(), 0664), 0);
     const ProgramRun again = Halvex("build '" + copy.string() + "'", "umask 022; ");
     ASSERT_EQ(again.status, 0) << again.out;
     ASSERT_NE(again.out.find("    PSW.TXT ("), std::string::npos) << "the password file is written anew\n" << again.out;
     std::vector<fs::path> output{copy / "SendRoot"};
-    for (const auto& entry : fs::recursive_directory_iterator(copy / "SendRoot")) output.push_back(entry.path());
+    for (const auto& entry : fs::recursive_directory_iterator(copy / "SendRoot"))
+      if (entry.path() != users) output.push_back(entry.path());
     expectShared(output, 0600, 0700);
+    struct stat st;
+    ASSERT_EQ(::stat(users.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0664u);
   }
 }
 
@@ -242,6 +262,105 @@ TEST_F(ProjectSharing, AMembersBuildAfterAnOutsidersGivesTheProjectFilesGroup) {
     ASSERT_EQ(::stat(logins.c_str(), &st), 0);
     EXPECT_EQ(st.st_gid, member ? 4242u : user);
     EXPECT_EQ(st.st_mode & 0777, member ? 0666u : 0606u);
+  }
+}
+
+// Saves after the project file is made private: a backup gives no one more
+// than the file it backs up, whatever the one it replaces had; a backup that
+// the split layout left, kept in its ".big" copy, keeps that copy's mode.
+TEST_F(ProjectSharing, ABackupGivesNoOneMoreThanTheFileItBacksUp) {
+  struct Row {
+    const char* name;
+    mode_t project;
+    std::vector<std::pair<const char*, mode_t>> before;  // long first, so that it goes to its ".big" copy
+    const char* checked;
+    mode_t expected;
+  };
+  const Row rows[] = {
+      {"private", 0600, {{"Demo.xml.bak", 0644}, {"Demo.xml.bak.big", 0644}}, "Demo.xml.bak", 0600},
+      {"private-big", 0600, {{"Demo.xml.bak", 0644}, {"Demo.xml.bak.big", 0644}}, "Demo.xml.bak.big", 0600},
+      {"left-big", 0644, {{"web.xml.bak", 0640}, {"web.xml.bak.big", 0600}}, "web.xml.bak.big", 0600},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const fs::path copy = DemoCopy(std::string("backup-") + row.name), web = copy / "Tarnwell";
+    std::string text = testsupport::ReadFileText(web / "Demo.xml");
+    for (const auto& [name, mode] : row.before) {
+      std::ofstream(web / name) << text;
+      ASSERT_EQ(::chmod((web / name).c_str(), mode), 0);
+      text.resize(text.size() / 2);
+    }
+    ASSERT_EQ(::chmod((web / "Demo.xml").c_str(), row.project), 0);
+    const ProgramRun saved =
+        Halvex("open '" + copy.string() + "' --command Tarnwell --click btnPageDown --click btnSave2");
+    ASSERT_EQ(saved.status, 0) << saved.out;
+    struct stat st;
+    ASSERT_EQ(::stat((web / row.checked).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, row.expected);
+  }
+}
+
+// A project in set-group-id folders of the group 4242, its file of 0660 in
+// that group; each folder and file may be written by anyone.
+fs::path SetGroupIdProject(const fs::path& copy, uid_t owner) {
+  fs::remove_all(copy / "SendRoot");
+  std::vector<fs::path> entries{copy};
+  for (const auto& entry : fs::recursive_directory_iterator(copy)) entries.push_back(entry.path());
+  for (const fs::path& path : entries) {
+    EXPECT_EQ(::chown(path.c_str(), owner, 4242), 0) << path;
+    EXPECT_EQ(::chmod(path.c_str(), fs::is_directory(path) ? 02777 : 0666), 0) << path;
+  }
+  EXPECT_EQ(::chmod((copy / "Tarnwell/Demo.xml").c_str(), 0660), 0);
+  return copy / "SendRoot";
+}
+
+std::string As(uid_t user, bool member) {
+  return "umask 022; setpriv --reuid=" + std::to_string(user) + " --regid=" + std::to_string(user) +
+         (member ? " --groups=4242" : " --clear-groups") + " env HOME=/ ";
+}
+
+// A builder outside the group of a set-group-id project who owns the project
+// file, then a member: the folders the first made keep the bit and the
+// group, and take the mode with it; its files take the group and the mode;
+// the member's build, compiling the pages, succeeds.
+TEST_F(ProjectSharing, AnOutsidersFoldersInASetGroupIdProjectKeepTheBitAndTheGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can run halvex as another user here";
+  const fs::path output = SetGroupIdProject(DemoCopy("setgid-outsider"), 4545);
+  for (const auto& [user, member] : {std::pair{4545u, false}, std::pair{4646u, true}}) {
+    SCOPED_TRACE(member ? "a member's build" : "an outsider's build");
+    const ProgramRun built = Halvex("build '" + output.parent_path().string() + "'", As(user, member));
+    ASSERT_EQ(built.status, 0) << built.out;
+    EXPECT_EQ(built.out.find("warning:"), std::string::npos) << built.out;
+    std::vector<fs::path> made{output};
+    for (const auto& entry : fs::recursive_directory_iterator(output)) made.push_back(entry.path());
+    ASSERT_GT(made.size(), 10u);
+    for (const fs::path& path : made) {
+      struct stat st;
+      ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+      EXPECT_EQ(st.st_gid, 4242u) << path;
+      EXPECT_EQ(st.st_mode & 07777, S_ISDIR(st.st_mode) ? 02770u : 0660u) << path;
+    }
+  }
+}
+
+// The owner makes the project file private after a member's build: the
+// next build, compiling no page, tells each folder and web file of the
+// member's that keeps its mode, once.
+TEST_F(ProjectSharing, AModeThatCannotBeGivenIsToldOnce) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can run halvex as another user here";
+  const fs::path output = SetGroupIdProject(DemoCopy("setgid-private"), 4646), copy = output.parent_path();
+  ASSERT_EQ(Halvex("build '" + copy.string() + "'", As(4747, true)).status, 0);
+  ASSERT_EQ(::chmod((copy / "Tarnwell/Demo.xml").c_str(), 0600), 0);
+  fs::remove(copy / "Tarnwell/Demo.auto");
+  const ProgramRun built = Halvex("build '" + copy.string() + "'", As(4646, true));
+  EXPECT_EQ(built.status, 0) << built.out;
+  for (const fs::path& path : {output, output / "WWW", output / "WWW/IMAGES", output / "WWW/INDEX.XML"}) {
+    const std::string told =
+        "halvex build: warning: \"" + path.string() + "\" keeps the mode " +
+        (fs::is_directory(path) ? "2770, not the project file's 2700" : "0660, not the project file's 0600");
+    const std::size_t at = built.out.find(told);
+    EXPECT_NE(at, std::string::npos) << told << "\n" << built.out;
+    EXPECT_EQ(built.out.find(told, at + 1), std::string::npos) << told;
   }
 }
 

@@ -62,6 +62,7 @@ inline std::vector<std::uint32_t> AllIds() {
   ids.push_back(7700);
   for (std::uint32_t i = 7710; i <= 7711; ++i) ids.push_back(i);
   for (std::uint32_t i = 7715; i <= 7723; ++i) ids.push_back(i);
+  ids.push_back(7730);
   for (std::uint32_t i = 7750; i <= 7759; ++i) ids.push_back(i);
   for (std::uint32_t i = 7770; i <= 7774; ++i) ids.push_back(i);
   ids.push_back(7786);
