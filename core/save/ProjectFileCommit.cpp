@@ -297,7 +297,7 @@ bool TProjectFileCommit::Stage() {
     journal.file = TStagedFile::Of(text_);
     std::string old;
     if (backup_ && FileExists(n.file) && ReadWholeFile(n.file, old)) {
-      if (!CopyFileKeepTime(n.file, n.bakNew, TCopyStop::kFinishes))
+      if (!CopyFileKeepTime(n.file, n.bakNew, TCopySize::kAny, TCopyStop::kFinishes))
         return Fail(Named(kCannotWriteTextId, n.bak, LastErrorErrno()));
       TakeModeOf(n.bakNew, ModelOf(n.bak, n.file));
       if (!FlushFile(n.bakNew)) return Fail(Named(kCannotWriteTextId, n.bak, errno));
@@ -305,7 +305,7 @@ bool TProjectFileCommit::Stage() {
       std::string bak;
       if (FileExists(n.bak) && (!FileExists(n.big) || GetFileSizeByName(n.bak) > GetFileSizeByName(n.big)) &&
           ReadWholeFile(n.bak, bak)) {
-        if (!CopyFileKeepTime(n.bak, n.bigNew, TCopyStop::kFinishes))
+        if (!CopyFileKeepTime(n.bak, n.bigNew, TCopySize::kAny, TCopyStop::kFinishes))
           return Fail(Named(kCannotWriteTextId, n.big, LastErrorErrno()));
         TakeModeOf(n.bigNew, ModelOf(n.big, n.bak));
         if (!FlushFile(n.bigNew)) return Fail(Named(kCannotWriteTextId, n.big, errno));
