@@ -1,6 +1,7 @@
 #include "core/FileHelpers.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -47,6 +48,8 @@ constexpr int kCannotCopyText = 7077;
 constexpr int kNotAFileText = 7603;
 // "it is larger than the %s bytes of a file that the PLC takes"
 constexpr int kLargerThanPlcTakesText = 7773;
+// "its size reads 0, but it holds bytes (...): the PLC's limit cannot be checked"
+constexpr int kUnsizedFileText = 7790;
 // "it is larger than %s MiB, more than such a file can be"
 constexpr int kTooLargeText = 7771;
 // "%s: the folder "%s" did not take the copy"
@@ -98,9 +101,22 @@ bool PlaceFile(const std::string& temp, const std::string& destination, bool rep
   return placed;
 }
 
+// True when the open regular file `fd`, whose size reads 0, gives a byte
+// nonetheless (a file of the kernel's): its size tells nothing of its bytes.
+// A file that is empty is left at its start.
+bool HoldsMoreThanItsSize(int fd) {
+  char byte = 0;
+  for (;;) {
+    const ssize_t got = ::read(fd, &byte, 1);
+    if (got < 0 && errno == EINTR) continue;
+    return got > 0;
+  }
+}
+
 // The copy of `source` to a temporary file beside `destination`, with the
 // source's times, put in the destination's place at its end; how it ended.
-TCopyEnd CopyWithTimes(const std::string& source, const std::string& destination, bool replace, TCopyStop stop) {
+TCopyEnd CopyWithTimes(const std::string& source, const std::string& destination, bool replace, TCopySize size,
+                       TCopyStop stop) {
   // The source is only read: its times stay as they are. The copy takes them
   // on the even seconds of the PLC's file system, which the web tree and the
   // project description's picture times are on.
@@ -111,13 +127,21 @@ TCopyEnd CopyWithTimes(const std::string& source, const std::string& destination
   if (!GetFileTime(in.Get(), &creation, &lastAccess, &lastWrite)) return TCopyEnd::kSourceFailed;
   creation = EvenSeconds(creation);
   lastWrite = EvenSeconds(lastWrite);
-  // A compile's copy makes the web tree sent to the PLC: a source larger than
-  // a file the PLC takes is refused before anything is written (EFBIG).
-  struct stat st {};
-  if (stop == TCopyStop::kEndsAtStop && ::fstat(FileHandleDescriptor(in.Get()), &st) == 0 &&
-      static_cast<std::uint64_t>(st.st_size) > PLC_MAX_FILE_SIZE) {
-    SetLastErrorFromErrno(EFBIG);
-    return TCopyEnd::kSourceFailed;
+  // A file of the web tree sent to the PLC: a source larger than a file the
+  // PLC takes is refused before anything is written (EFBIG), and so is one
+  // whose size says nothing of its bytes (ENODATA).
+  if (size == TCopySize::kPlcFile) {
+    const int fd = FileHandleDescriptor(in.Get());
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return TCopyEnd::kSourceFailed;
+    if (static_cast<std::uint64_t>(st.st_size) > PLC_MAX_FILE_SIZE) {
+      SetLastErrorFromErrno(EFBIG);
+      return TCopyEnd::kSourceFailed;
+    }
+    if (st.st_size == 0 && HoldsMoreThanItsSize(fd)) {
+      SetLastErrorFromErrno(ENODATA);
+      return TCopyEnd::kSourceFailed;
+    }
   }
   std::string temp;
   HandleGuard out(CreateTempBeside(destination, temp));
@@ -144,6 +168,9 @@ TCopyEnd CopyWithTimes(const std::string& source, const std::string& destination
   return copied == TCopyEnd::kDone ? TCopyEnd::kDestinationFailed : copied;
 }
 
+// The reason the last failed copy of this thread gave (LastCopyFailureReason).
+thread_local std::string lastCopyFailure;
+
 // The copy's failure as a host message, the source as its source. When the
 // source was read and the destination's folder refused the file, the reason
 // names that folder: the source is not what failed.
@@ -154,10 +181,12 @@ void ReportCopyFailure(const std::string& source, const std::string& destination
       side == TCopyEnd::kSourceFailed && LastErrorErrno() == EINVAL ? GetUiText(kNotAFileText) : LastErrorReason();
   if (side == TCopyEnd::kSourceFailed && LastErrorErrno() == EFBIG)
     reason = Format(GetUiText(kLargerThanPlcTakesText), std::to_string(PLC_MAX_FILE_SIZE));
+  if (side == TCopyEnd::kSourceFailed && LastErrorErrno() == ENODATA) reason = GetUiText(kUnsizedFileText);
   if (side == TCopyEnd::kDestinationFailed) {
     const std::string folder = ExcludeTrailingBackslash(ExtractFilePath(destination));
     reason = Format(GetUiText(kFolderRefusedText), reason, ShownPath(SpeltAsOnDisk(folder)));
   }
+  lastCopyFailure = reason;
   std::string line = GetUiText(kCannotCopyText);
   if (!reason.empty()) line += "(" + reason + ")";
   ReportHostMessage(line, source);
@@ -223,11 +252,13 @@ bool OwnPathExists(const std::string& path) {
   return PathExists(path);
 }
 
-int CopyFileKeepTime(const std::string& source, const std::string& destination, bool copyAlways, TCopyStop stop) {
+int CopyFileKeepTime(const std::string& source, const std::string& destination, bool copyAlways, TCopySize size,
+                     TCopyStop stop) {
+  lastCopyFailure.clear();
   if (source.empty()) return 3;
   if (!copyAlways && OwnPathExists(destination)) return 2;
   SetLastError(ERROR_SUCCESS);
-  const TCopyEnd end = CopyWithTimes(source, destination, copyAlways, stop);
+  const TCopyEnd end = CopyWithTimes(source, destination, copyAlways, size, stop);
   if (end == TCopyEnd::kDone) return 1;
   // A copy that a stop ended is told as the stop of the run, not file by file;
   // any other failure is told, a stop asked or not.
@@ -235,8 +266,10 @@ int CopyFileKeepTime(const std::string& source, const std::string& destination, 
   return 0;
 }
 
-bool CopyFileKeepTime(const std::string& source, const std::string& destination, TCopyStop stop) {
-  return CopyFileKeepTime(source, destination, true, stop) == 1;
+std::string LastCopyFailureReason() { return lastCopyFailure; }
+
+bool CopyFileKeepTime(const std::string& source, const std::string& destination, TCopySize size, TCopyStop stop) {
+  return CopyFileKeepTime(source, destination, true, size, stop) == 1;
 }
 
 void DeleteDirTree(const std::string& folder) {

@@ -18,6 +18,19 @@ bool PathExists(const std::string& path);
 // file is there.
 bool OwnPathExists(const std::string& path);
 
+// How large a source a copy takes: each caller names it, beside whether a
+// stop may end the copy (TCopyStop, FileCopy.h).
+enum class TCopySize {
+  // Any size: the user's own files and the backups a save carries.
+  kAny,
+  // A file of the web tree sent to the PLC: at most PLC_MAX_FILE_SIZE
+  // (CommLoop.h), its size known before it is read. A larger source fails
+  // before anything is written, its reason that limit (UI text 7773); so does
+  // a source whose size reads 0 but which is not empty (a file of the
+  // kernel's, under /proc), whose bytes no size check covers (UI text 7790).
+  kPlcFile,
+};
+
 // Copies `source` to `destination` with the source's creation and last-write
 // times rounded down to even seconds; the source is only read, its times left
 // as they are.
@@ -28,23 +41,26 @@ bool OwnPathExists(const std::string& path);
 // its very name: one whose name differs in letter case only is another file,
 // which stays as it is beside the copy (ToNativeOwnPath, Paths.h). The copy goes to a temporary file
 // beside the destination which is renamed over it at the end, so a failed
-// copy leaves an old destination whole. The caller chooses whether a stop
-// asked of the program may end the copy (`stop`, FileCopy.h): a step of a
-// save never; a compile's copies at their next piece, as failed with the last
-// error EINTR and no message, for the caller to tell as its run's stop. Any
+// copy leaves an old destination whole. The caller chooses how large a
+// source the copy takes (`size`) and whether a stop asked of the program may
+// end it (`stop`, FileCopy.h): a step of a save never; a compile's copies at
+// their next piece, as failed with the last error EINTR and no message, for
+// the caller to tell as its run's stop. Any
 // other failure is reported to the host's message window (ReportHostMessage,
 // HostEnvironment.h) as UI text 7077 with
 // the system's error text in parentheses, the source name as its source; when
 // the source was read and the destination's folder did not take the file, the
 // parentheses name that folder too (UI text 7521). A source that is no file
 // (a pipe, a socket, a device) is never opened, waited for or read: the copy
-// fails at once, its reason "it is not a file" (UI text 7603). A compile's
-// copy (TCopyStop::kEndsAtStop) of a source larger than a file the PLC takes
-// (PLC_MAX_FILE_SIZE, CommLoop.h) fails before anything is written, its reason
-// that limit (UI text 7773).
-int CopyFileKeepTime(const std::string& source, const std::string& destination, bool copyAlways, TCopyStop stop);
+// fails at once, its reason "it is not a file" (UI text 7603).
+int CopyFileKeepTime(const std::string& source, const std::string& destination, bool copyAlways, TCopySize size,
+                     TCopyStop stop);
 // The copy that always replaces: true when it succeeded.
-bool CopyFileKeepTime(const std::string& source, const std::string& destination, TCopyStop stop);
+bool CopyFileKeepTime(const std::string& source, const std::string& destination, TCopySize size, TCopyStop stop);
+// Why the calling thread's last CopyFileKeepTime that failed did, as its
+// message said it in parentheses; empty after a copy that a stop ended, and
+// until a copy failed.
+std::string LastCopyFailureReason();
 
 // The path with the letter case of each name that exists as the file system
 // spells it, its separators as they were: writers address the pictures'

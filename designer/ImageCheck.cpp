@@ -29,13 +29,15 @@ constexpr int kMorePicturesTextId = 7481;  // and %d more
 // The pictures the message names; the trace log names every one.
 constexpr std::size_t kNamedPictures = 10;
 
-void TellMissingPictures(const std::string& folder, const std::vector<std::string>& missing) {
+// A stop was asked: these pictures were not brought back ...
+constexpr int kPicturesNotBroughtBackTextId = 7791;
+
+void TellMissingPictures(int textId, const std::string& folder, const std::vector<std::string>& missing) {
   std::string names;
   for (std::size_t i = 0; i < missing.size() && i < kNamedPictures; ++i) names += (i > 0 ? ", " : "") + missing[i];
   if (missing.size() > kNamedPictures)
     names += " " + Format(GetUiText(kMorePicturesTextId), static_cast<int>(missing.size() - kNamedPictures));
-  const std::string text =
-      Format(GetUiText(kMissingPicturesTextId), ShownPath(ExcludeTrailingBackslash(folder)), names);
+  const std::string text = Format(GetUiText(textId), ShownPath(ExcludeTrailingBackslash(folder)), names);
   WriteTraceLog("CheckImages - " + text);
   MessageBox(nullptr, text.c_str(), GetUiText(kWarningCaptionId).c_str(), MB_OK | MB_ICONWARNING | MB_TOPMOST);
 }
@@ -52,6 +54,9 @@ bool TFormDesign1::CheckImages() {
   // missing pictures is not looked up in it one by one.
   if (!outputImages.empty() && !DirectoryExists(ExcludeTrailingBackslash(outputImages))) outputImages.clear();
   std::vector<std::string> missing;
+  // Those a stop left missing: the copies end at a stop, as the loading may
+  // be given up, and the pictures come back at the next opening.
+  std::vector<std::string> stopped;
   std::string folder;
   for (TmyXmlNode* image = images != nullptr ? images->firstChild : nullptr; image != nullptr; image = image->next) {
     if (image->name != "img") continue;
@@ -67,19 +72,27 @@ bool TFormDesign1::CheckImages() {
     WriteTraceLog("CheckImages - '" + path + "' doesn't exist");
     folder = ExtractFilePath(path);
     const std::string copy = outputImages.empty() ? std::string() : outputImages + name;
-    // The copy comes back into the image folder as it is, whole whatever the
-    // run is asked (the project the close saves refers to it). A folder that
-    // is gone is not made anew (it may have been moved away, to come back),
-    // and a folder in the picture's place is left to the user.
-    if (!copy.empty() && FileExists(copy) && DirectoryExists(folder) && !PathExists(path) &&
-        CopyFileKeepTime(copy, path, TCopyStop::kFinishes)) {
+    // The copy comes back into the image folder as the compile made it: no
+    // larger than a file the PLC takes, nor a file whose size tells nothing
+    // of its bytes. A stop ends it, and the others are not begun. A folder
+    // that is gone is not made anew (it may have been moved away, to come
+    // back), and a folder in the picture's place is left to the user.
+    const bool copyThere = !copy.empty() && FileExists(copy) && DirectoryExists(folder) && !PathExists(path);
+    if (copyThere && StopRequestSignal() == 0 &&
+        CopyFileKeepTime(copy, path, TCopySize::kPlcFile, TCopyStop::kEndsAtStop)) {
       WriteTraceLog("CheckImages - replaced by '" + copy + "'");
+      continue;
+    }
+    if (copyThere && StopRequestSignal() != 0) {
+      WriteTraceLog("CheckImages - stopped - kept");
+      stopped.push_back(name);
       continue;
     }
     WriteTraceLog("CheckImages - not found - kept");
     missing.push_back(name);
   }
-  if (!missing.empty()) TellMissingPictures(folder, missing);
+  if (!missing.empty()) TellMissingPictures(kMissingPicturesTextId, folder, missing);
+  if (!stopped.empty()) TellMissingPictures(kPicturesNotBroughtBackTextId, folder, stopped);
   WriteTraceLog("CheckImages - end");
   return true;
 }

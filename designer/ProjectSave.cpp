@@ -548,7 +548,7 @@ void TProjectDocument::RetireLeftoverBackup(const std::string& fileName) {
   if (PathExists(fileName) || !FileExists(backup) || DirectoryExists(big)) return;
   // A step of the save: a stop asked meanwhile does not end it.
   if ((!FileExists(big) || GetFileSizeByName(backup) > GetFileSizeByName(big)) &&
-      !CopyFileKeepTime(backup, big, TCopyStop::kFinishes))
+      !CopyFileKeepTime(backup, big, TCopySize::kAny, TCopyStop::kFinishes))
     return;
   LimitModeToThatOf(big, backup);
   std::string kept;

@@ -5,6 +5,7 @@
 // compile driver of the host's build) owns it for one run.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ struct TCompileState {
   // The output files (system paths) that this run could not write or copy,
   // in the order they failed: a run with any of them failed.
   std::vector<std::string> failedFiles;
+  // Of the failed files that a copy did not put in place, the source and why
+  // (a write that failed has a message of its own with its reason): the
+  // summary of the run names them beside the file.
+  std::map<std::string, std::string> failedFileReasons;
   // The files of the last compile that this run was to delete and could not
   // (system paths): a run with any of them failed too.
   std::vector<std::string> undeletedFiles;

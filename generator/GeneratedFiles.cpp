@@ -51,6 +51,12 @@ constexpr std::string_view kPasswordFileName = "PSW.TXT";
 // "[Tarnwell] - Warning: the file holds %s bytes, more than the %s bytes a
 // file that the PLC takes"
 constexpr int kTextTooLargeForPlc = 7770;
+// "[Tarnwell] - Warning: the web tree holds %s bytes, more than the %s bytes that
+// the PLC's file system takes; these files do not fit: %s"
+constexpr int kTextTreeTooLargeForPlc = 7792;
+constexpr int kTextMoreFiles = 7481;  // and %d more
+// The files the warning of a tree too large names.
+constexpr std::size_t kNamedFilesNotFitting = 10;
 // Registration reads the file in pieces of this size for its CRC-32.
 constexpr DWORD kCrcChunk = 64 * 1024;
 
@@ -253,18 +259,29 @@ void TGeneratedFiles::StopWhenAsked() {
   if (StopRequestSignal() != 0) throw std::runtime_error(GetUiText(kTextStopped));
 }
 
-void TGeneratedFiles::ReportWriteFailure(const std::string& path) {
+std::string TGeneratedFiles::MarkFailed(const std::string& path, const std::string& reason) {
   // A write or copy that a stop ended: the compile ends here, as stopped.
   StopWhenAsked();
   state_.compileErrors |= kCompileErrorFile;
   const std::string shown = SpeltAsOnDisk(path);
   if (std::find(state_.failedFiles.begin(), state_.failedFiles.end(), shown) == state_.failedFiles.end())
     state_.failedFiles.push_back(shown);
+  if (!reason.empty()) state_.failedFileReasons.emplace(shown, reason);
+  return shown;
+}
+
+void TGeneratedFiles::ReportWriteFailure(const std::string& path) {
   // The reason of a write of the file that failed just before.
   std::string reason;
-  if (failedWrite_.first == path && !failedWrite_.second.empty()) reason = "(" + failedWrite_.second + ")";
+  if (failedWrite_.first == path) reason = failedWrite_.second;
   failedWrite_ = {};
-  host_.AddCompilerMessage(GetUiText(kTextCannotCreate) + reason, shown);
+  const std::string shown = MarkFailed(path, std::string());
+  host_.AddCompilerMessage(GetUiText(kTextCannotCreate) + (reason.empty() ? reason : "(" + reason + ")"), shown);
+}
+
+void TGeneratedFiles::ReportCopyFailure(const std::string& path, const std::string& source) {
+  const std::string why = LastCopyFailureReason();
+  MarkFailed(path, ShownPath(source) + (why.empty() ? std::string() : ": " + why));
 }
 
 void TGeneratedFiles::ReportDeleteFailure(const std::string& path, const std::string& reason) {
@@ -277,10 +294,9 @@ void TGeneratedFiles::ReportDeleteFailure(const std::string& path, const std::st
 
 void TGeneratedFiles::ReportFolderInPlace(const std::string& source, const std::string& folder,
                                           const std::string& path) {
-  host_.AddCompilerMessage(
-      GetUiText(kTextCannotCopy) + "(" + Format(GetUiText(kTextFolderInPlace), ShownPath(SpeltAsOnDisk(folder))) + ")",
-      source);
-  ReportWriteFailure(path);
+  const std::string why = Format(GetUiText(kTextFolderInPlace), ShownPath(SpeltAsOnDisk(folder)));
+  host_.AddCompilerMessage(GetUiText(kTextCannotCopy) + "(" + why + ")", source);
+  MarkFailed(path, ShownPath(source) + ": " + why);
 }
 
 bool TGeneratedFiles::Failed(const std::string& path) const {
@@ -327,6 +343,42 @@ void TGeneratedFiles::WarnWhenTooLargeForPlc(const std::string& path, std::uint6
   host_.AddCompilerMessage(
       Format(GetUiText(kTextTooLargeForPlc), std::to_string(size), std::to_string(PLC_MAX_FILE_SIZE)),
       SpeltAsOnDisk(path));
+}
+
+void TGeneratedFiles::WarnWhenTreeTooLargeForPlc() {
+  namespace fs = std::filesystem;
+  if (!tellTooLarge_ || state_.outputRoot.empty()) return;
+  const std::string root = ExcludeTrailingBackslash(state_.outputRoot);
+  const fs::path tree(ToNativePath(root));
+  std::vector<fs::path> entries;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(tree, error), end; !error && it != end; it.increment(error))
+    entries.push_back(it->path());
+  // The PLC is given the files in the order of their paths, each whole or not
+  // at all; a file larger than it takes was told on its own and is not sent.
+  std::sort(entries.begin(), entries.end());
+  std::uint64_t total = 0, held = 0;
+  std::vector<std::string> left;
+  for (const fs::path& path : entries) {
+    std::error_code entryError;
+    if (!fs::is_regular_file(path, entryError)) continue;
+    const std::uintmax_t size = fs::file_size(path, entryError);
+    if (entryError) continue;
+    total += size;
+    if (size > PLC_MAX_FILE_SIZE) continue;
+    if (held + size <= PLC_MAX_TOTAL_SIZE)
+      held += size;
+    else
+      left.push_back(path.lexically_relative(tree).generic_string());
+  }
+  if (left.empty()) return;
+  std::string names;
+  for (std::size_t i = 0; i < left.size() && i < kNamedFilesNotFitting; ++i) names += (i > 0 ? ", " : "") + left[i];
+  if (left.size() > kNamedFilesNotFitting)
+    names += " " + Format(GetUiText(kTextMoreFiles), static_cast<int>(left.size() - kNamedFilesNotFitting));
+  host_.AddCompilerMessage(
+      Format(GetUiText(kTextTreeTooLargeForPlc), std::to_string(total), std::to_string(PLC_MAX_TOTAL_SIZE), names),
+      SpeltAsOnDisk(root));
 }
 
 TGeneratedFiles::TFolderWrite TGeneratedFiles::WriteInFolder(const std::string& path, std::string_view bytes,

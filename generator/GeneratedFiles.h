@@ -63,6 +63,13 @@ class TGeneratedFiles {
   // by default it is): a compile that follows another of the same build,
   // which told them, does not tell them again.
   void TellFilesTooLargeForPlc(bool tell) { tellTooLarge_ = tell; }
+  // After a run wrote its output: a tree whose files the PLC's file system
+  // cannot hold all (PLC_MAX_TOTAL_SIZE, CommLoop.h; given in the order of
+  // their paths, as the simulated PLC takes them, a file larger than the PLC
+  // takes left out) stays, and is told: a host message (UI text 7792 with the
+  // tree's size, the limit and the files that do not fit, the tree as its
+  // source).
+  void WarnWhenTreeTooLargeForPlc();
 
   // A file or folder of the output that could not be written, copied or
   // made: a host message (UI text 7074 and the path; the system's reason in
@@ -71,6 +78,12 @@ class TGeneratedFiles {
   // system spells its folders (the pictures' folder "IMAGES", whatever
   // spelling the writer used).
   void ReportWriteFailure(const std::string& path);
+  // A file of the output that a CopyFileKeepTime from `source` did not put
+  // in place: the copy's own message told why, under the source's name, so
+  // none is added; marked and kept as ReportWriteFailure does, with the
+  // source and the copy's reason (LastCopyFailureReason) for the run's
+  // summary.
+  void ReportCopyFailure(const std::string& path, const std::string& source);
   // A file of the last compile that this run had to delete (a page with a
   // level that the project dropped) and could not: a host message (UI text
   // 7522 with `reason`, the path as the file system spells its folders),
@@ -168,6 +181,10 @@ class TGeneratedFiles {
   // the tree being the user's to mend, and is told once a run: a host message
   // (UI text 7770 with its size and the PLC's limit, the file as its source).
   void WarnWhenTooLargeForPlc(const std::string& path, std::uint64_t size);
+  // Marks `path` as a file of the output not written, with `reason` (may be
+  // empty) for the run's summary: a stop asked ends the compile here instead.
+  // Answers the path as shown.
+  std::string MarkFailed(const std::string& path, const std::string& reason);
 
   TCompileState& state_;
   TCompileHost& host_;

@@ -25,8 +25,8 @@ void ImportFile(const std::string& baseFolder, const std::string& relativeName, 
   // A stop ends the copy at its next piece; the failure reported ends the
   // compile as stopped.
   files.TakeListedSpelling(target);
-  if (!CopyFileKeepTime(source, target, TCopyStop::kEndsAtStop)) {
-    files.ReportWriteFailure(target);
+  if (!CopyFileKeepTime(source, target, TCopySize::kPlcFile, TCopyStop::kEndsAtStop)) {
+    files.ReportCopyFailure(target, source);
     return;
   }
   files.RegisterGeneratedFile(target);

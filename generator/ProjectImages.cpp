@@ -128,11 +128,11 @@ TmyXmlNode* TProjectImages::CopyProjectImage(const std::string& name, const std:
     return node;
   }
   if (files_ != nullptr) files_->TakeListedSpelling(destination);
-  if (CopyFileKeepTime(source, destination, true, TCopyStop::kEndsAtStop) != 1) {
+  if (CopyFileKeepTime(source, destination, true, TCopySize::kPlcFile, TCopyStop::kEndsAtStop) != 1) {
     state_.compileErrors |= kCompileErrorFile;
     // The copy reported why (a picture file that is gone, for one).
     if (files_ != nullptr) {
-      files_->ReportWriteFailure(destination);
+      files_->ReportCopyFailure(destination, source);
       // The copy that stays in the output (an earlier one of this run, or the
       // previous compile's) is still this picture's, for this page too.
       if (PathExists(destination)) files_->RegisterGeneratedFile(destination, false);

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <map>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "base/ScopeExit.h"
@@ -51,10 +53,12 @@ constexpr std::size_t kNamedFailedFiles = 10;
 
 // The files a message names, the first ten of them; the host's messages name
 // every one.
-std::string FileNames(const std::vector<std::string>& files) {
+std::string FileNames(const std::vector<std::string>& files, const std::map<std::string, std::string>& reasons = {}) {
   std::string names;
-  for (std::size_t i = 0; i < files.size() && i < kNamedFailedFiles; ++i)
+  for (std::size_t i = 0; i < files.size() && i < kNamedFailedFiles; ++i) {
     names += (i > 0 ? ", " : "") + ShownPath(files[i]);
+    if (const auto reason = reasons.find(files[i]); reason != reasons.end()) names += " (" + reason->second + ")";
+  }
   if (files.size() > kNamedFailedFiles)
     names += " " + Format(GetUiText(kMoreFilesText), static_cast<int>(files.size() - kNamedFailedFiles));
   return names;
@@ -69,7 +73,8 @@ std::string FailedFilesText(const TCompileState& state, bool wroteAny) {
   const std::string outcome = GetUiText(wroteAny ? kIncompleteText : kNothingWrittenText);
   if (state.failedFiles.empty() && state.undeletedFiles.empty()) return GetUiText(kWriteFailedText) + " " + outcome;
   std::string text;
-  if (!state.failedFiles.empty()) text = Format(GetUiText(kFilesNotWrittenText), FileNames(state.failedFiles)) + " ";
+  if (!state.failedFiles.empty())
+    text = Format(GetUiText(kFilesNotWrittenText), FileNames(state.failedFiles, state.failedFileReasons)) + " ";
   if (!state.undeletedFiles.empty())
     text += Format(GetUiText(kFilesNotDeletedText), FileNames(state.undeletedFiles)) + " ";
   return text + outcome;
@@ -217,6 +222,7 @@ void TSaveAndCompile::Compile(TRun& run) {
   CompilePages(run);
   setup_.parts.WriteStaticAssets(run.context);
   WriteProjectCopy(run);
+  run.files.WarnWhenTreeTooLargeForPlc();
   Report(run);
   Finish(run);
 }
@@ -247,6 +253,7 @@ void TSaveAndCompile::Begin(TRun& run) {
   state_.statusForm = run.status.get();
   state_.compileErrors = 0;
   state_.failedFiles.clear();
+  state_.failedFileReasons.clear();
   state_.undeletedFiles.clear();
   state_.compiledImages = 0;
   state_.compiledFiles = 0;

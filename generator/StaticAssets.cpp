@@ -147,15 +147,15 @@ class TAssetWriter {
   // stamp list names any more, after a lost list), and an imported file of
   // that path skipped the asset before. A failed copy is reported by the
   // copy itself and as a file not written; one a stop ended, as the compile's
-  // stop (ReportWriteFailure).
+  // stop (ReportCopyFailure).
   void CopyUserFile(const std::string& source, const std::string& destination) {
     files_.TakeListedSpelling(destination);
-    if (CopyFileKeepTime(source, destination, true, TCopyStop::kEndsAtStop) == kCopyDone) {
+    if (CopyFileKeepTime(source, destination, true, TCopySize::kPlcFile, TCopyStop::kEndsAtStop) == kCopyDone) {
       files_.RegisterGeneratedFile(destination);
       files_.StepCompileProgress();
       return;
     }
-    files_.ReportWriteFailure(destination);
+    files_.ReportCopyFailure(destination, source);
   }
 
   void WriteAsset(const TStaticAsset& asset) {
@@ -194,13 +194,13 @@ class TAssetWriter {
     // there is an earlier compile's, of an icon picture that may have changed.
     const std::string destination = Destination(asset);
     files_.TakeListedSpelling(destination);
-    const int result =
-        CopyFileKeepTime(picture, destination, !ImportedFileHolds(state_, kImportedIconKey), TCopyStop::kEndsAtStop);
+    const int result = CopyFileKeepTime(picture, destination, !ImportedFileHolds(state_, kImportedIconKey),
+                                        TCopySize::kPlcFile, TCopyStop::kEndsAtStop);
     files_.RegisterGeneratedFile(destination, result == kCopyDone);
     if (result == kCopyDone)
       files_.StepImageProgress();
     else if (result == kCopyFailed)
-      files_.ReportWriteFailure(destination);
+      files_.ReportCopyFailure(destination, picture);
   }
 
   const TCompileProject& project_;

@@ -125,6 +125,7 @@ void TWebCompiler::Run() {
   globalMode_ = false;
   state_.compileErrors = 0;
   state_.failedFiles.clear();
+  state_.failedFileReasons.clear();
   state_.undeletedFiles.clear();
   if (!ReadSettings()) {
     WriteTraceLog("TWebCompiler::Compile - the host names no project folder");
@@ -189,6 +190,7 @@ void TWebCompiler::Run() {
     wrotePasswordFile_ = WritePasswordFile();
   PrepareImagesFolder();
   CopyImportFiles(importFolder);
+  files_.WarnWhenTreeTooLargeForPlc();
 }
 
 // Reads the project's mode from its settings file and works out the paths.

@@ -428,7 +428,7 @@ void TFormGlobalSettings::PickIcon() {
   ForceDirectories(ExtractFilePath(pending));
   DiscardPendingIcon();
   // The user's icon comes in whole, whatever the run is asked.
-  if (!CopyFileKeepTime(dialog->FileName, pending, TCopyStop::kFinishes)) {
+  if (!CopyFileKeepTime(dialog->FileName, pending, TCopySize::kAny, TCopyStop::kFinishes)) {
     DeleteFile(pending);
     const std::string text = GetUiText(kTextCopyFailed) + "\n" + ShownPath(dialog->FileName);
     MessageBox(nullptr, text.c_str(), "Tarnwell", MB_OK | MB_ICONERROR);

@@ -146,7 +146,7 @@ bool TFormImageManager::AddFile(const std::string& file) {
   const std::string destination = folder + name;
   if (!PathExists(destination) && !SameText(destination, file)) {
     // The user's picture comes in whole, whatever the run is asked.
-    if (!CopyFileKeepTime(file, destination, TCopyStop::kFinishes)) {
+    if (!CopyFileKeepTime(file, destination, TCopySize::kAny, TCopyStop::kFinishes)) {
       const std::string text = GetUiText(kCannotCopyText) + ShownPath(file);
       MessageBox(nullptr, text.c_str(), Caption().c_str(), MB_OK | MB_ICONERROR);
       return true;

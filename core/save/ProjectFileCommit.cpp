@@ -306,7 +306,7 @@ bool TProjectFileCommit::Stage() {
     // copy holds, streamed at any size.
     if (backup_ && FileExists(n.file)) {
       if (const std::optional<TPathFault> fault = ReadFaultOf(n.file)) return Fail(CannotRead(*fault));
-      if (!CopyFileKeepTime(n.file, n.bakNew, TCopyStop::kFinishes))
+      if (!CopyFileKeepTime(n.file, n.bakNew, TCopySize::kAny, TCopyStop::kFinishes))
         return Fail(Named(kCannotWriteTextId, n.bak, LastErrorErrno()));
       CopyModeAndGroupOf(n.bakNew, ModelOf(n.bak, n.file));
       LimitModeToThatOf(n.bakNew, n.file);
@@ -314,7 +314,7 @@ bool TProjectFileCommit::Stage() {
       if (!StreamedPrintOf(ToNativePath(n.bakNew), journal.bak)) return Fail(CannotRead({n.bakNew, errno}));
       if (FileExists(n.bak) && (!FileExists(n.big) || GetFileSizeByName(n.bak) > GetFileSizeByName(n.big))) {
         if (const std::optional<TPathFault> fault = ReadFaultOf(n.bak)) return Fail(CannotRead(*fault));
-        if (!CopyFileKeepTime(n.bak, n.bigNew, TCopyStop::kFinishes))
+        if (!CopyFileKeepTime(n.bak, n.bigNew, TCopySize::kAny, TCopyStop::kFinishes))
           return Fail(Named(kCannotWriteTextId, n.big, LastErrorErrno()));
         CopyModeAndGroupOf(n.bigNew, ModelOf(n.big, n.bak));
         LimitModeToThatOf(n.bigNew, n.bakNew);

@@ -119,10 +119,22 @@ int RunServe(const HalvexContext&, const std::vector<std::string>& args, std::os
     host.OpenProject(absolute.string());
     PlcWebServer server(host.Plc(), host.Project(), host.Variables(),
                         {(absolute / "SendRoot").string(), VariablesDocument(absolute), false, ""});
-    for (const std::string& skipped : server.Skipped())
+    // A start page the PLC could not take leaves every page unreachable: the
+    // tree is refused, as one without a start page is.
+    std::string startPageLeft;
+    for (const std::string& skipped : server.Skipped()) {
       err << "halvex serve: " << skipped << " does not fit the PLC's file system and is not served\n";
-    for (const auto& [name, why] : server.Unread())
+      if (SameText(skipped, kStartPage)) startPageLeft = "it does not fit the PLC's file system (16 MiB in all)";
+    }
+    for (const auto& [name, why] : server.Unread()) {
       err << "halvex serve: " << name << " is not served: " << why << "\n";
+      if (SameText(name, kStartPage)) startPageLeft = why;
+    }
+    if (!startPageLeft.empty()) {
+      err << "halvex serve: the start page " << kStartPage << " in " << www.string() << " cannot be served ("
+          << startPageLeft << "), so no page would be reached: build the project with a tree the PLC holds\n";
+      return kExitFailure;
+    }
     int bound = 0;
     try {
       bound = server.Start(port);

@@ -16,9 +16,9 @@ enum class TCopyStop {
   // close as always.
   kFinishes,
   // A stop ends the copy before its next piece: the long copies of a compile
-  // or a build, which tell the stop as their run's. These copies make the web
-  // tree sent to the PLC: CopyFileKeepTime (FileHelpers.h) refuses a source
-  // larger than a file the PLC takes.
+  // or a build, which tell the stop as their run's, and the copies a loading
+  // may give up. How large a source a copy takes is chosen apart from this
+  // (TCopySize, FileHelpers.h).
   kEndsAtStop,
 };
 

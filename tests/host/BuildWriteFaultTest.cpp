@@ -262,7 +262,10 @@ TEST_F(BuildWriteFault, AFullDiskLeavesNoOutputFileShortAndNamesEachNotWritten) 
     if (const std::size_t more = list.find(" and "); more != std::string::npos) list.resize(more);
     for (std::size_t at = 0; at < list.size();) {
       const std::size_t comma = std::min(list.find(", ", at), list.size());
-      const std::string path = list.substr(at, comma - at);
+      std::string path = list.substr(at, comma - at);
+      // A file that a copy did not make is named with the copy's source, under which the copy told why.
+      if (const std::size_t source = path.find(" ("); source != std::string::npos)
+        path = path.substr(source + 2, path.find(": ", source) - source - 2);
       EXPECT_NE(messages.find(path + "\n"), std::string::npos) << run << ": no message of its own for " << path;
       at = comma + 2;
     }

@@ -135,7 +135,8 @@ class DeletionSweep : public InProcessBuild {
       refused += succeeded ? 0 : 1;
       bool notWritten = false;
       for (const HostMessageLine& line : host.Messages().All())
-        notWritten = notWritten || line.text.find("Cannot create :") != std::string::npos;
+        notWritten = notWritten || line.text.find("Cannot create :") != std::string::npos ||
+                     line.text.find("Cannot copy :") != std::string::npos;
       if (!succeeded && !notWritten) {  // refused: the output is as it was
         EXPECT_TRUE(after == output) << name << ": a refused build changed the output";
       } else if (saveBetween) {

@@ -67,6 +67,11 @@ constexpr std::uint64_t kHuge = std::uint64_t{5} << 30;
 constexpr std::uint64_t kOverThePlc = std::uint64_t{5} << 20;
 #define TOO_LARGE "it is larger than 64 MiB, more than such a file can be"
 #define OVER_THE_PLC "it is larger than the 4194304 bytes of a file that the PLC takes"
+#define UNSIZED "its size reads 0, but it holds bytes (a file of the system's, such as those under /proc)"
+#define CANNOT_COPY "[Tarnwell] - Cannot copy :\xc2\xa0("
+#define NOT_WRITTEN "These files of the compile could not be written: "
+#define PUT_BACK "demo/SendRoot/WWW/IMAGES/pump_on.png", "open @ --command Tarnwell", 0
+#define MISSING_PICTURE "demo/Tarnwell/Images/pump_on.png"
 
 const SpecialFileRow kRows[] = {
     {"demo/Tarnwell/Import/HELD.TXT", "build @", 1,
@@ -120,11 +125,31 @@ const SpecialFileRow kRows[] = {
     {"demo/Tarnwell/Images/logo.bmp", "build @", 1,
      "[@/demo/Tarnwell/Images/logo.bmp] [Tarnwell] - Cannot copy :\xc2\xa0(" OVER_THE_PLC ")\n", false, nullptr, false,
      false, kHuge, nullptr, false, false, false, "demo/SendRoot/WWW/IMAGES/logo.bmp"},
-    {"demo/Tarnwell/Images/logo.bmp", "build @", 0, "", false, nullptr, false, false, 0, "/proc/self/status", false,
-     false, false, "demo/SendRoot/WWW/IMAGES/logo.bmp"},
+    {"demo/Tarnwell/Images/logo.bmp", "build @", 1, "[@/demo/Tarnwell/Images/logo.bmp] " CANNOT_COPY UNSIZED, false,
+     nullptr, false, false, 0, "/proc/self/status", false, false, false, "demo/SendRoot/WWW/IMAGES/logo.bmp"},
+    {"demo/Tarnwell/Import/STATUS.TXT", "build @", 1,
+     NOT_WRITTEN "@/demo/SendRoot/WWW/STATUS.TXT (@/demo/Tarnwell/Import/STATUS.TXT: " UNSIZED, false, nullptr, false,
+     false, 0, "/proc/self/status", false, false, false, "demo/SendRoot/WWW/STATUS.TXT"},
+    {"demo/Tarnwell/Import/BIG.BIN", "build @", 1,
+     NOT_WRITTEN "@/demo/SendRoot/WWW/BIG.BIN (@/demo/Tarnwell/Import/BIG.BIN: " OVER_THE_PLC ")", false, nullptr,
+     false, false, (std::uint64_t{4} << 20) + 1, nullptr, false, false, false, "demo/SendRoot/WWW/BIG.BIN"},
+    {PUT_BACK, "[@/demo/SendRoot/WWW/IMAGES/pump_on.png] " CANNOT_COPY UNSIZED, true, MISSING_PICTURE, false, false, 0,
+     "/proc/self/status", false, false, false, MISSING_PICTURE},
+    {PUT_BACK, "[@/demo/SendRoot/WWW/IMAGES/pump_on.png] " CANNOT_COPY OVER_THE_PLC ")\n", true, MISSING_PICTURE, false,
+     false, kOverThePlc, nullptr, false, false, false, MISSING_PICTURE},
+    {"demo/SendRoot/WWW/IMAGES/pump_on.png", "serve @ --port 0", 0,
+     "halvex serve: IMAGES/pump_on.png is not served: it is larger than the PLC takes (4 MiB a file, it holds 4194305 "
+     "bytes)\n",
+     true, nullptr, false, true, (std::uint64_t{4} << 20) + 1},
+    {"demo/SendRoot/WWW/INDEX.XML", "serve @ --port 0", 1,
+     "halvex serve: the start page INDEX.XML in @/demo/SendRoot/WWW cannot be served (it is larger than the PLC takes",
+     true, nullptr, false, true, kOverThePlc},
     {"demo/SendRoot/PSW.TXT", "serve @ --port 0", 1,
      "halvex serve: the password file @/demo/SendRoot/PSW.TXT cannot be read (", true, nullptr, false, true, 0, nullptr,
      false, false, true},
+    {"demo/SendRoot/PSW.TXT", "serve @ --port 0", 1,
+     "halvex serve: the password file @/demo/SendRoot/PSW.TXT cannot be read (it holds ", true, nullptr, false, true, 0,
+     "/proc/self/pagemap"},
 };
 
 std::string Replaced(std::string text, const std::string& folder) {
@@ -147,10 +172,11 @@ bool WaitUntil(const std::function<bool()>& done) {
 // default handling whatever the test program was given.
 class HalvexRun {
  public:
-  HalvexRun(const std::string& halvex, const std::string& home, const std::string& arguments, const std::string& output)
+  HalvexRun(const std::string& halvex, const std::string& home, const std::string& arguments, const std::string& output,
+            const std::string& environment = "")
       : output_(output) {
     const std::string command =
-        "HALVEX_HOME='" + home + "' exec '" + halvex + "' " + arguments + " > '" + output + "' 2>&1";
+        environment + " HALVEX_HOME='" + home + "' exec '" + halvex + "' " + arguments + " > '" + output + "' 2>&1";
     const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
@@ -169,6 +195,12 @@ class HalvexRun {
   HalvexRun& operator=(const HalvexRun&) = delete;
 
   pid_t Pid() const { return pid_; }
+  // Waits until the run stops itself (SIGSTOP) or ends: true when it stopped.
+  bool Paused() {
+    if (pid_ == 0 || waitpid(pid_, &status_, WUNTRACED) != pid_) return false;
+    ended_ = !WIFSTOPPED(status_);
+    return !ended_;
+  }
   bool Ended() { return ended_ || (ended_ = pid_ != 0 && waitpid(pid_, &status_, WNOHANG) == pid_); }
   std::string Output() const { return testsupport::ReadFileText(output_); }
   bool Says(const std::string& part) const { return Output().find(part) != std::string::npos; }
@@ -319,9 +351,10 @@ TEST_F(SpecialFile, APipeOrADeviceIsRefusedNamedAndLeftAsItWas) {
       EXPECT_NE(out.find(Replaced(row.said, folder.string())), std::string::npos) << out;
       EXPECT_EQ(out.find("bad_alloc"), std::string::npos) << out;
       EXPECT_EQ(FactsOf(special), planted) << "the special file was replaced or its times changed";
+      // A refused copy is told once, with its reason.
+      EXPECT_EQ(out.find("Cannot create :\xc2\xa0\n"), std::string::npos) << out;
       if (row.copy != nullptr) {
-        const fs::path copy = folder / row.copy;
-        EXPECT_EQ(fs::exists(copy) ? fs::file_size(copy) : 0, 0u) << "the build copied the file's bytes";
+        EXPECT_FALSE(fs::exists(folder / row.copy)) << "the run copied the file";
       }
       std::vector<std::string> changed =
           testsupport::ChangedFiles(beside, testsupport::ReadFileTree(special.parent_path(), special));
@@ -343,11 +376,21 @@ TEST_F(SpecialFile, AFileOfAnotherLetterCaseIsLeftByteForByte) {
     const char* planted;  // "/" at the end: a folder with a file in it
     bool ownGone;         // the project file is the planted one, under its name
     bool split;           // the project in the split layout, "web.xml" its file
-  } kTwins[] = {{"demo.txt", false, false},  {"demo.xml", false, false},       {"DEMO.XML", false, false},
-                {"Demo.XML", false, false},  {"demo.xml.bak", false, false},   {"tarnwellconst.st", false, false},
-                {"PAGES/", false, false},    {"Pages.bak/", false, false},     {"demo.xml", true, false},
-                {"WEB.XML", false, false},   {"WEB.XML", false, true},         {"PAGES/", false, true},
-                {"Pages.bak/", false, true}, {".~TARNWELL~LOCK", false, false}};
+  } kTwins[] = {{"demo.txt", false, false},
+                {"demo.xml", false, false},
+                {"DEMO.XML", false, false},
+                {"Demo.XML", false, false},
+                {"demo.xml.bak", false, false},
+                {"tarnwellconst.st", false, false},
+                {"PAGES/", false, false},
+                {"Pages.bak/", false, false},
+                {"demo.xml", true, false},
+                {"WEB.XML", false, false},
+                {"WEB.XML", false, true},
+                {"PAGES/", false, true},
+                {"Pages.bak/", false, true},
+                {".~TARNWELL~LOCK", false, false},
+                {"../SendRoot/WWW/IMAGES/PUMP_ON.PNG", false, false}};
   for (const auto& twin : kTwins) {
     SCOPED_TRACE(std::string(twin.planted) + (twin.ownGone ? " in the project file's place" : "") +
                  (twin.split ? ", split layout" : ""));
@@ -364,6 +407,7 @@ TEST_F(SpecialFile, AFileOfAnotherLetterCaseIsLeftByteForByte) {
       fs::create_directories(web / name);
       std::ofstream(web / name / "PAGE1.XML", std::ios::binary) << "<the user's />";
     } else {
+      fs::create_directories((web / name).parent_path());
       std::ofstream(web / name, std::ios::binary) << "the user's note\n";
     }
     const auto held = [&] {
@@ -392,6 +436,67 @@ TEST_F(SpecialFile, AFileOfAnotherLetterCaseIsLeftByteForByte) {
     const std::string told =
         "\"" + (web / name).string() + "\" differs from the project file \"" + own.string() + "\" in letter case only";
     EXPECT_EQ(said.find(told) != std::string::npos, twin.ownGone) << said;
+  }
+}
+
+// A SIGTERM while a missing picture is brought back from the last compile's
+// copy (the run pauses itself as it makes the picture's file, until the
+// signal is sent): the copy ends, the picture stays missing, nothing is
+// left half made, and the run says which pictures the stop left.
+TEST_F(SpecialFile, AStopEndsAPictureBroughtBackAndSaysSo) {
+  const fs::path folder = RowFolder("put-back-stop");
+  const std::string project = (folder / "demo").string();
+  ASSERT_EQ(RunProgram("HALVEX_HOME='" + home_ + "' '" + TARNWELL_HALVEX_PATH + "' build '" + project + "'").status, 0);
+  ASSERT_TRUE(fs::remove(folder / MISSING_PICTURE));
+  HalvexRun run(TARNWELL_HALVEX_PATH, home_, "open '" + project + "' --command Tarnwell", (folder / "run.out").string(),
+                "HALVEX_PAUSE_AT_FILE=Images/pump_on.png");
+  ASSERT_TRUE(run.Paused()) << run.Output();
+  tgkill(run.Pid(), run.Pid(), SIGTERM);
+  kill(run.Pid(), SIGCONT);
+  ASSERT_TRUE(WaitUntil([&] { return run.Ended(); })) << run.Output();
+  const std::string out = run.Output();
+  EXPECT_NE(out.find("A stop was asked: these pictures were not brought back from the output of the last compile into "
+                     "the image folder \"" +
+                     (folder / "demo/Tarnwell/Images").string() + "\": pump_on.png."),
+            std::string::npos)
+      << out;
+  EXPECT_FALSE(fs::exists(folder / MISSING_PICTURE)) << out;
+  EXPECT_EQ(testsupport::WriterTemporaryFiles(folder / "demo"), std::vector<std::string>{}) << out;
+}
+
+// Imported files of 4 MiB each beside the compiled pages, in a project that
+// puts no files of its own on the PLC: a tree over the 16 MiB that the PLC's
+// file system holds is built with a warning naming what does not fit, and
+// serve refuses it, its start page among what does not fit; one under it is
+// built and served without a word.
+TEST_F(SpecialFile, ATreeOverThePlcsFileSystemIsToldAndNotServed) {
+  for (const int imported : {3, 4}) {
+    SCOPED_TRACE(std::to_string(imported) + " imported files of 4 MiB");
+    const fs::path folder = RowFolder("tree" + std::to_string(imported));
+    const std::string project = (folder / "demo").string();
+    std::string host = testsupport::ReadFileText(folder / "demo/halvex.prj");
+    for (std::size_t at = host.find("plcfile "); at != std::string::npos; at = host.find("plcfile ", at))
+      host.erase(at, host.find('\n', at) + 1 - at);
+    std::ofstream(folder / "demo/halvex.prj", std::ios::binary) << host;
+    for (int i = 0; i < imported; ++i) {
+      std::ofstream(folder / ("demo/Tarnwell/Import/A" + std::to_string(i) + ".BIN")).close();
+      fs::resize_file(folder / ("demo/Tarnwell/Import/A" + std::to_string(i) + ".BIN"), std::uint64_t{4} << 20);
+    }
+    const ProgramRun build =
+        RunProgram("HALVEX_HOME='" + home_ + "' '" + TARNWELL_HALVEX_PATH + "' build '" + project + "' 2>&1");
+    EXPECT_EQ(build.status, 0) << build.out;
+    const bool over = imported == 4;
+    EXPECT_EQ(build.out.find("more than the 16777216 bytes that the PLC's file system takes; these files do not fit: "
+                             "CANVAS.JS, CANVAS.XML, ") != std::string::npos,
+              over)
+        << build.out;
+    HalvexRun serve(TARNWELL_HALVEX_PATH, home_, "serve '" + project + "' --port 0", (folder / "serve.out").string());
+    ASSERT_TRUE(serve.EndWhen([&] { return serve.Says("serving "); })) << serve.Output();
+    EXPECT_EQ(serve.Status(), over ? 1 : 0) << serve.Output();
+    EXPECT_EQ(serve.Says("halvex serve: the start page INDEX.XML in " + project +
+                         "/SendRoot/WWW cannot be served (it does not fit the PLC's file system"),
+              over)
+        << serve.Output();
   }
 }
 

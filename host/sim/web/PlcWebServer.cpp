@@ -100,19 +100,15 @@ std::string CookieValue(const httplib::Request& request, const std::string& name
   return {};
 }
 
-// The file's bytes; empty when it cannot be read or is no file (a pipe or a
-// device is never opened, ReadWholeNativeFile).
-std::string ReadNativeFile(const fs::path& path) {
-  std::string text;
-  return ReadWholeNativeFile(path.string(), text, kLargestDocumentFile, TReadStop::kFinishes) ? text : std::string();
-}
-
-// Why a file over the PLC's limit is left out, with its size.
+// Why a file over the PLC's limit is left out, with its size: in bytes where
+// a rounded size would read as the limit itself.
 std::string TooLargeForThePlc(const fs::path& path) {
   std::error_code error;
   const std::uintmax_t size = fs::file_size(path, error);
+  constexpr std::uintmax_t kMiB = std::uintmax_t{1} << 20;
+  const std::string held = size % kMiB == 0 ? SizeText(size) : std::to_string(size) + " bytes";
   return "it is larger than the PLC takes (" + SizeText(kPlcMaxFileSize) + " a file" +
-         (error ? std::string() : ", it holds " + SizeText(size)) + ")";
+         (error ? std::string() : ", it holds " + held) + ")";
 }
 
 int CodePageOfEncoding(const std::string& encoding) {
@@ -156,12 +152,37 @@ std::string BindFailure(int port) {
   return std::strerror(error);
 }
 
+// The entry of `folder` named `name` as the PLC's file system finds it,
+// whose names ignore letter case: the one of that very name, else the one of
+// another spelling; `name` itself when there is none. Two of other spellings
+// and none of the very name raise std::runtime_error: which one the PLC
+// holds is not known.
+fs::path EntryOfAnyCase(const fs::path& folder, const std::string& name) {
+  if (std::error_code error; fs::symlink_status(folder / name, error).type() != fs::file_type::not_found)
+    return folder / name;
+  std::vector<std::string> found;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error))
+    if (Upper(entry.path().filename().string()) == Upper(name)) found.push_back(entry.path().filename().string());
+  if (found.size() > 1) {
+    std::sort(found.begin(), found.end());
+    throw std::runtime_error(found[0] + " and " + found[1] + " in " + folder.string() +
+                             " differ in letter case only: the PLC, whose file names ignore letter case, holds one "
+                             "of them, so which one it serves is not known; keep the one you mean");
+  }
+  return folder / (found.empty() ? name : found.front());
+}
+
 // Without a password file security is off; one that is there but cannot be
-// read stops the server (ReadServedPasswordFile).
+// read stops the server (ReadServedPasswordFile). It is found as the PLC
+// finds it, in any letter case.
 PasswordFileContent PasswordsOf(const std::string& sendRoot) {
-  const std::optional<std::string> passwords = ReadServedPasswordFile((fs::path(sendRoot) / "PSW.TXT").string());
+  const std::optional<std::string> passwords =
+      ReadServedPasswordFile(EntryOfAnyCase(fs::path(sendRoot), "PSW.TXT").string());
   if (!passwords) return {};
-  const std::string index = ReadNativeFile(fs::path(sendRoot) / "WWW" / "INDEX.XML");
+  std::string index;
+  if (!ReadWholeNativeFile(EntryOfAnyCase(fs::path(sendRoot) / "WWW", "INDEX.XML").string(), index, kPlcMaxFileSize, TReadStop::kFinishes))
+    index.clear();
   return ReadPasswordFile(*passwords, CodePageOfEncoding(DeclaredEncoding(index)));
 }
 

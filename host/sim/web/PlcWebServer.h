@@ -56,9 +56,11 @@ class PlcWebServer {
  public:
   // Copies SendRoot/WWW into the PLC's file system under //WWW/ (files that
   // do not fit it are listed in Skipped(), those that cannot be read, a pipe
-  // or a device never opened, in Unread()) and reads SendRoot/PSW.TXT.
+  // or a device never opened, in Unread()) and reads SendRoot/PSW.TXT, found
+  // in any letter case as the PLC's file system finds it.
   // Raises std::runtime_error when SendRoot/WWW is not a folder, or when
-  // SendRoot/PSW.TXT is there but cannot be read as a file (ReadServedPasswordFile).
+  // SendRoot/PSW.TXT is there but cannot be read as a file (ReadServedPasswordFile),
+  // or is there under two names of other letter cases.
   PlcWebServer(SimulatedPlc& plc, const HostProject& project, const VariableTable& variables, PlcWebOptions options);
   ~PlcWebServer();
   PlcWebServer(const PlcWebServer&) = delete;

@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <random>
 #include <regex>
@@ -72,7 +73,8 @@ class FileHelpersTest : public testing::Test {
 TEST_F(FileHelpersTest, CopyTakesTheSourcesTimesOnTheFatGrid) {
   dir.Write("src/a.png", "picture bytes");
   SetTimes("src/a.png", 1700000001, 500000000);  // an odd second with a fraction
-  EXPECT_EQ(CopyFileKeepTime(dir.System("src\\a.png"), dir.System("a.png"), false, TCopyStop::kFinishes), 1);
+  EXPECT_EQ(
+      CopyFileKeepTime(dir.System("src\\a.png"), dir.System("a.png"), false, TCopySize::kAny, TCopyStop::kFinishes), 1);
   EXPECT_EQ(dir.Read("a.png"), "picture bytes");
   // The source's own times stay as they were; the copy has them rounded.
   EXPECT_EQ(MTime("src/a.png").tv_sec, 1700000001);
@@ -85,10 +87,12 @@ TEST_F(FileHelpersTest, CopyTakesTheSourcesTimesOnTheFatGrid) {
 TEST_F(FileHelpersTest, CopyResultsTwoAndThree) {
   dir.Write("a.txt", "new");
   dir.Write("b.txt", "old");
-  EXPECT_EQ(CopyFileKeepTime("", dir.System("b.txt"), true, TCopyStop::kFinishes), 3);
-  EXPECT_EQ(CopyFileKeepTime(dir.System("a.txt"), dir.System("b.txt"), false, TCopyStop::kFinishes), 2);
+  EXPECT_EQ(CopyFileKeepTime("", dir.System("b.txt"), true, TCopySize::kAny, TCopyStop::kFinishes), 3);
+  EXPECT_EQ(CopyFileKeepTime(dir.System("a.txt"), dir.System("b.txt"), false, TCopySize::kAny, TCopyStop::kFinishes),
+            2);
   // A name of another letter case is another file: the copy is made beside it.
-  EXPECT_EQ(CopyFileKeepTime(dir.System("a.txt"), dir.System("B.TXT"), false, TCopyStop::kFinishes), 1);
+  EXPECT_EQ(CopyFileKeepTime(dir.System("a.txt"), dir.System("B.TXT"), false, TCopySize::kAny, TCopyStop::kFinishes),
+            1);
   EXPECT_EQ(dir.Read("B.TXT"), "new");
   EXPECT_EQ(dir.Read("b.txt"), "old");
   EXPECT_TRUE(messages.empty());
@@ -98,16 +102,18 @@ TEST_F(FileHelpersTest, CopyAlwaysReplacesAnExistingDestination) {
   dir.Write("w/a.txt", "new content");
   dir.Write("w/b.txt", "old");
   SetTimes("w/a.txt", 1600000000, 0);
-  EXPECT_EQ(CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\B.TXT"), true, TCopyStop::kFinishes), 1);
+  EXPECT_EQ(
+      CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\B.TXT"), true, TCopySize::kAny, TCopyStop::kFinishes), 1);
   // The copy is the file of the destination's very name; the one of another
   // letter case stays as it was.
   EXPECT_EQ(dir.Read("w/B.TXT"), "new content");
   EXPECT_EQ(MTime("w/B.TXT").tv_sec, 1600000000);
   EXPECT_EQ(dir.Read("w/b.txt"), "old");
   EXPECT_EQ(EntriesIn("w"), 3u);  // no temporary file left behind
-  EXPECT_EQ(CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\B.TXT"), true, TCopyStop::kFinishes), 1);
+  EXPECT_EQ(
+      CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\B.TXT"), true, TCopySize::kAny, TCopyStop::kFinishes), 1);
   EXPECT_EQ(dir.Read("w/b.txt"), "old");
-  EXPECT_TRUE(CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\c.txt"), TCopyStop::kFinishes));
+  EXPECT_TRUE(CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\c.txt"), TCopySize::kAny, TCopyStop::kFinishes));
   EXPECT_EQ(dir.Read("w/c.txt"), "new content");
   EXPECT_TRUE(messages.empty());
 }
@@ -116,7 +122,8 @@ TEST_F(FileHelpersTest, AFailedCopyLeavesTheOldDestinationWholeAndSaysSo) {
   dir.Write("w/keep/inside.txt", "folder content");
   dir.Write("w/a.txt", "new");
   // The destination is a folder: the finished copy cannot take its place.
-  EXPECT_EQ(CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\keep"), true, TCopyStop::kFinishes), 0);
+  EXPECT_EQ(
+      CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\keep"), true, TCopySize::kAny, TCopyStop::kFinishes), 0);
   EXPECT_EQ(dir.Read("w/keep/inside.txt"), "folder content");
   EXPECT_EQ(EntriesIn("w"), 2u);
   ASSERT_EQ(messages.size(), 1u);
@@ -130,9 +137,13 @@ TEST_F(FileHelpersTest, AFailedCopyLeavesTheOldDestinationWholeAndSaysSo) {
 
   // A missing source, and a destination folder that does not exist.
   dir.Write("w/b.txt", "old");
-  EXPECT_EQ(CopyFileKeepTime(dir.System("w\\missing.txt"), dir.System("w\\b.txt"), true, TCopyStop::kFinishes), 0);
+  EXPECT_EQ(CopyFileKeepTime(dir.System("w\\missing.txt"), dir.System("w\\b.txt"), true, TCopySize::kAny,
+                             TCopyStop::kFinishes),
+            0);
   EXPECT_EQ(dir.Read("w/b.txt"), "old");
-  EXPECT_EQ(CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("nowhere\\b.txt"), false, TCopyStop::kFinishes), 0);
+  EXPECT_EQ(CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("nowhere\\b.txt"), false, TCopySize::kAny,
+                             TCopyStop::kFinishes),
+            0);
   EXPECT_EQ(messages.size(), 3u);
   std::string notFound = SystemMessageText(ERROR_FILE_NOT_FOUND);
   notFound.erase(notFound.find_last_not_of("\r\n") + 1);
@@ -147,7 +158,9 @@ TEST_F(FileHelpersTest, ACopyThatStopsHalfWayLeavesTheOldDestinationWhole) {
   dir.Write("w/b.txt", "old content");
   {
     FileWriteBudgetScope diskFull(static_cast<std::int64_t>(fresh.size() / 2));
-    EXPECT_EQ(CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\b.txt"), true, TCopyStop::kFinishes), 0);
+    EXPECT_EQ(
+        CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\b.txt"), true, TCopySize::kAny, TCopyStop::kFinishes),
+        0);
   }
   EXPECT_EQ(dir.Read("w/b.txt"), "old content");
   EXPECT_EQ(EntriesIn("w"), 2u);  // no temporary file left behind
@@ -158,7 +171,8 @@ TEST_F(FileHelpersTest, ACopyThatStopsHalfWayLeavesTheOldDestinationWhole) {
   EXPECT_EQ(messages[0].text, GetUiText(7077) + "(" + diskFullText + ": the folder \"" + dir.Path().string() +
                                   "/w\" did not take the copy)");
   // With room on the disk the same copy goes through.
-  EXPECT_EQ(CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\b.txt"), true, TCopyStop::kFinishes), 1);
+  EXPECT_EQ(
+      CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\b.txt"), true, TCopySize::kAny, TCopyStop::kFinishes), 1);
   EXPECT_EQ(dir.Read("w/b.txt"), fresh);
   // With a stop asked for (a signal): a compile's copy ends before its next
   // piece, as the run's stop, with no message of its own; a save's runs to
@@ -177,11 +191,48 @@ TEST_F(FileHelpersTest, ACopyThatStopsHalfWayLeavesTheOldDestinationWhole) {
     std::optional<FileWriteBudgetScope> disk;
     if (row.room >= 0) disk.emplace(row.room);
     RequestStop(SIGTERM);
-    EXPECT_EQ(CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\b.txt"), true, row.stop), row.result);
+    EXPECT_EQ(CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\b.txt"), true, TCopySize::kAny, row.stop),
+              row.result);
     ClearStopRequest();
     EXPECT_EQ(dir.Read("w/b.txt"), row.result == 1 ? fresh : "old content");
     EXPECT_EQ(EntriesIn("w"), 2u);
     EXPECT_EQ(messages.size(), row.said);
+  }
+}
+
+// How large a source a copy takes is its caller's, apart from the stop: a
+// file of the web tree sent to the PLC is refused just past the PLC's 4 MiB,
+// and a file whose size reads 0 but holds bytes (a kernel file) is refused by
+// name, whatever stops the copy; any other copy takes them.
+TEST_F(FileHelpersTest, APlcFileCopyRefusesWhatThePlcCannotTakeWhateverItsStop) {
+  constexpr std::uint64_t kPlcFile = std::uint64_t{4} << 20;
+  const struct {
+    std::uint64_t size;  // of a sparse source; 0: /proc/self/status
+    TCopySize limit;
+    TCopyStop stop;
+    const char* reason;  // why it was refused; none: copied
+  } rows[] = {
+      {kPlcFile, TCopySize::kPlcFile, TCopyStop::kEndsAtStop, nullptr},
+      {kPlcFile + 1, TCopySize::kPlcFile, TCopyStop::kEndsAtStop, "it is larger than the 4194304 bytes"},
+      {kPlcFile + 1, TCopySize::kPlcFile, TCopyStop::kFinishes, "it is larger than the 4194304 bytes"},
+      {kPlcFile + 1, TCopySize::kAny, TCopyStop::kEndsAtStop, nullptr},
+      {0, TCopySize::kPlcFile, TCopyStop::kFinishes, "its size reads 0, but it holds bytes"},
+      {0, TCopySize::kAny, TCopyStop::kFinishes, nullptr},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.size) + (row.limit == TCopySize::kPlcFile ? " to the PLC" : " of any size"));
+    std::filesystem::remove(dir.Native("big.bin"));
+    std::filesystem::remove(dir.Native("copy.bin"));
+    if (row.size == 0) {
+      std::filesystem::create_symlink("/proc/self/status", dir.Native("big.bin"));
+    } else {
+      dir.Write("big.bin", "");
+      std::filesystem::resize_file(dir.Native("big.bin"), row.size);
+    }
+    const bool copied = CopyFileKeepTime(dir.System("big.bin"), dir.System("copy.bin"), row.limit, row.stop);
+    EXPECT_EQ(copied, row.reason == nullptr);
+    EXPECT_EQ(std::filesystem::exists(dir.Native("copy.bin")), copied);
+    EXPECT_EQ(LastCopyFailureReason().rfind(row.reason == nullptr ? "" : row.reason, 0), 0u) << LastCopyFailureReason();
   }
 }
 
@@ -192,7 +243,8 @@ TEST_F(FileHelpersTest, ACopyFailingAtAnyOfItsOperationsLeavesTheDestinationOldO
   std::vector<TFileOpRecord> ops;
   {
     const FileOpFaultScope record(&ops);
-    ASSERT_TRUE(CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\b.txt"), TCopyStop::kFinishes));
+    ASSERT_TRUE(
+        CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\b.txt"), TCopySize::kAny, TCopyStop::kFinishes));
   }
   // The temporary file, its write, the rename.
   ASSERT_EQ(ops.size(), 3u);
@@ -204,7 +256,7 @@ TEST_F(FileHelpersTest, ACopyFailingAtAnyOfItsOperationsLeavesTheDestinationOldO
     dir.Write("w/b.txt", "old content");
     {
       const FileOpFaultScope fault(TFileOpFault::kFail, op);
-      CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\b.txt"), TCopyStop::kFinishes);
+      CopyFileKeepTime(dir.System("w\\a.txt"), dir.System("w\\b.txt"), TCopySize::kAny, TCopyStop::kFinishes);
     }
     const std::string b = dir.Read("w/b.txt");
     EXPECT_TRUE(b == "old content" || b == "new content") << b;

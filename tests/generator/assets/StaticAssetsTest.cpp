@@ -240,10 +240,10 @@ TEST_F(StaticAssets, UserCopyReplacesAFileLeftInPlaceAndAFailedOneIsNamed) {
   EXPECT_NE(files_.Find("NOTIFY\\CLIENT.JS"), nullptr);
   EXPECT_EQ(files_.Find("NOTIFY\\CLIENT.CSS"), nullptr);
   EXPECT_EQ(state_.compileErrors, static_cast<std::uint32_t>(kCompileErrorFile));
-  ASSERT_FALSE(host_.messages.empty());
-  EXPECT_EQ(host_.messages.back().first, GetUiText(7074));  // the file not written
-  EXPECT_EQ(host_.messages.back().second, state_.outputRoot + "NOTIFY\\CLIENT.CSS");
+  // The copy told why under its source; the file not written is named with it.
+  EXPECT_TRUE(host_.messages.empty());
   EXPECT_EQ(state_.failedFiles, std::vector<std::string>{state_.outputRoot + "NOTIFY\\CLIENT.CSS"});
+  EXPECT_EQ(state_.failedFileReasons.count(state_.outputRoot + "NOTIFY\\CLIENT.CSS"), 1u);
   EXPECT_EQ(state_.compiledFiles, kAlwaysFiles + 4);  // the other four notification files
 }
 

@@ -264,15 +264,15 @@ TEST(FailedBuild, AMissingPictureFailsTheBuildKeepsItsLastCopyAndStaysInTheProje
     const char* name;
     Step change;
     int builds;                    // failed builds in a row
-    const char* named;             // the files the failure names, below SendRoot/WWW/IMAGES/
+    const char* named;             // the files the failure names, below SendRoot/WWW/IMAGES/, with why
     const char* told;              // the load's message, or null for none
     const char* reason = nullptr;  // a message of the copy
     Step restore = nullptr;        // then a build succeeds with every picture
   } cases[] = {
-      {"folder-removed", [](const fs::path& p) { fs::remove_all(p / "Tarnwell/Images"); }, 1, "pump_off.png, ",
+      {"folder-removed", [](const fs::path& p) { fs::remove_all(p / "Tarnwell/Images"); }, 1, "pump_off.png (",
        "lamp_on.png, lamp_off.png, mode_off.png, mode_manual.png, mode_auto.jpg, button_on.png and 2 more."},
       {"folder-away", [](const fs::path& p) { fs::rename(p / "Tarnwell/Images", p / "Images.away"); }, 2,
-       "pump_off.png, ",
+       "pump_off.png (",
        "/Tarnwell/Images\" and could not be brought back from the output of its last compile: pump_on.png", nullptr,
        [](const fs::path& p) { fs::rename(p / "Images.away", p / "Tarnwell/Images"); }},
       {"one-picture-lost",
@@ -280,21 +280,21 @@ TEST(FailedBuild, AMissingPictureFailsTheBuildKeepsItsLastCopyAndStaysInTheProje
          fs::remove(p / "Tarnwell/Images/pump_on.png");
          fs::remove(p / "SendRoot/WWW/IMAGES/pump_on.png");
        },
-       1, "pump_on.png.", "last compile: pump_on.png. They stay in the project's image list",
+       1, "pump_on.png (", "last compile: pump_on.png. They stay in the project's image list",
        "/Tarnwell/Images/pump_on.png] [Tarnwell] - Cannot copy :\u00A0(No such file or directory)", pumpBack},
       {"folder-for-picture",
        [](const fs::path& p) {
          fs::remove(p / "Tarnwell/Images/pump_on.png");
          fs::create_directory(p / "Tarnwell/Images/pump_on.png");
        },
-       1, "pump_on.png.", "last compile: pump_on.png.", "/Tarnwell/Images/pump_on.png is a folder, not a file)",
+       1, "pump_on.png (", "last compile: pump_on.png.", "/Tarnwell/Images/pump_on.png is a folder, not a file)",
        pumpBack},
       {"folder-for-copy",
        [](const fs::path& p) {
          fs::remove(p / "SendRoot/WWW/IMAGES/pump_on.png");
          fs::create_directory(p / "SendRoot/WWW/IMAGES/pump_on.png");
        },
-       1, "pump_on.png.", nullptr, "/SendRoot/WWW/IMAGES/pump_on.png is a folder, not a file)",
+       1, "pump_on.png (", nullptr, "/SendRoot/WWW/IMAGES/pump_on.png is a folder, not a file)",
        [](const fs::path& p) { fs::remove(p / "SendRoot/WWW/IMAGES/pump_on.png"); }},
       // The copy is refused by its folder, not by the picture it reads.
       {"images-read-only", [imagesHeld](const fs::path& p) { imagesHeld->emplace(p / "SendRoot/WWW/IMAGES", false); },

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <thread>
 
 #include "host/sim/HostProject.h"
@@ -382,6 +383,16 @@ TEST_F(PlcWeb, WithSecurityOnlyTheLoginFilesAreServedBeforeALogin) {
   EXPECT_EQ(login->get_header_value("Content-Type"), "text/xml; charset=utf-8");
   EXPECT_EQ(Between(login->body, "<ACER VALUE=\"", "\"").size(), 32u);
   EXPECT_EQ(client_->Get("/LOGOUT.XML")->status, 200);
+}
+
+// The password file is found as the PLC finds it, whose names ignore letter
+// case; two of other spellings, and none of its own, are refused.
+TEST_F(PlcWeb, APasswordFileOfAnotherLetterCaseKeepsTheLogins) {
+  folder_.Write("SendRoot/psw.txt", kPasswords);
+  Serve();
+  EXPECT_EQ(client_->Get("/SECRET.XML")->status, 302);
+  folder_.Write("SendRoot/Psw.Txt", kPasswords);
+  EXPECT_THROW(Serve(), std::runtime_error);
 }
 
 TEST_F(PlcWeb, ALoginRaisesTheLevelAndALogoutEndsIt) {
