@@ -500,6 +500,7 @@ struct TChangedStagedRow {
   bool journalKept;
   const char* forgedFrom = nullptr;  // the file whose bytes it forges; null: its own
   const char* removed = nullptr;     // a staged file then gone, so that the opening drops the save
+  bool split = false;                // the project in the split layout: "web.xml" and its page set
 };
 constexpr TChangedStagedRow kChangedStagedRows[] = {
     {"Demo.xml.~tarnwell~save-new", "<web />", "save-new does not hold what the interrupted save staged", true},
@@ -508,14 +509,18 @@ constexpr TChangedStagedRow kChangedStagedRows[] = {
     // project file is no copy of it: the save dropped, it stays.
     {"Demo.xml.~tarnwell~save-was", nullptr, "save-was holds the project as it was", false, "Demo.xml",
      "Demo.xml.~tarnwell~save-new"},
+    // Every staged page whole, and one file more.
+    {"web.xml.~tarnwell~save-pages/EXTRA.XML", "<page />", "save-pages does not hold what the interrupted save staged",
+     true, nullptr, nullptr, true},
 };
 
 TEST_F(WriteFaultSweep, AStagedFileThatChangedBlocksTheSaveAndIsTold) {
   const fs::path web = folder.Path() / "Tarnwell";
   for (const TChangedStagedRow& row : kChangedStagedRows) {
     SCOPED_TRACE(row.file);
-    PutDemo();
-    const std::string before = ReadBytes(web / "Demo.xml");
+    const std::string file = row.split ? "web.xml" : "Demo.xml";
+    row.split ? PutSplitDemo() : PutDemo();
+    const std::string before = ReadBytes(web / file);
     Open();
     MovePageUp();
     std::vector<TFileOpRecord> ops;
@@ -524,7 +529,7 @@ TEST_F(WriteFaultSweep, AStagedFileThatChangedBlocksTheSaveAndIsTold) {
       ClickButton(designer->btnSave2);
     }
     designer.reset();
-    PutDemo();
+    row.split ? PutSplitDemo() : PutDemo();
     // Killed right after the journal went in place, and the staged file changed.
     const auto journal = std::find_if(ops.begin(), ops.end(), [](const TFileOpRecord& op) {
       return op.kind == TFileOp::kRename && op.target.ends_with("save-journal");
@@ -552,9 +557,9 @@ TEST_F(WriteFaultSweep, AStagedFileThatChangedBlocksTheSaveAndIsTold) {
     EXPECT_TRUE(designer->Document().Modified());
     EXPECT_NE(MessageBoxLog().back().text.find(row.told), std::string::npos) << MessageBoxLog().back().text;
     designer.reset();
-    EXPECT_TRUE(ReadBytes(web / "Demo.xml") == before);
+    EXPECT_TRUE(ReadBytes(web / file) == before);
     EXPECT_TRUE(ReadBytes(web / row.file) == content);
-    EXPECT_EQ(fs::exists(web / "Demo.xml.~tarnwell~save-journal"), row.journalKept);
+    EXPECT_EQ(fs::exists(web / (file + ".~tarnwell~save-journal")), row.journalKept);
   }
 }
 
