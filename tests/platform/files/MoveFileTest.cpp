@@ -7,7 +7,9 @@
 
 #include <csignal>
 #include <string>
+#include <vector>
 
+#include "platform/win/FileFault.h"
 #include "platform/win/MoveFile.h"
 #include "platform/win/StopRequest.h"
 #include "platform/win/SystemError.h"
@@ -75,4 +77,38 @@ TEST(MoveFile, MovesAFileToAnotherFileSystemWholeAlsoWithAStopAsked) {
   EXPECT_EQ(away.Read("b.bin"), content);
   ASSERT_EQ(::stat(away.Native("b.bin").c_str(), &there), 0);
   EXPECT_EQ(there.st_mtim.tv_sec, here.st_mtim.tv_sec);
+}
+
+// A move to another file system that fails at any of its steps (the copy
+// made, written, flushed, the source deleted) leaves the source whole and no
+// part of the copy.
+TEST(MoveFile, AMoveToAnotherFileSystemThatFailsAtAnyStepLeavesNoHalfCopy) {
+  TempFolder dir;
+  struct stat here {
+  }, there{};
+  ASSERT_EQ(::stat(dir.Path().c_str(), &here), 0);
+  std::string other = "/dev/shm";
+  if (::stat(other.c_str(), &there) != 0 || there.st_dev == here.st_dev) other = "/var/tmp";
+  testsupport::TempFolder away(other + "/tarnwell-move-");
+  const std::string content(3 << 20, 'm');
+  const std::string target = away.Path().string() + "/b.bin";
+  std::vector<TFileOpRecord> ops;
+  dir.Write("a.bin", content);
+  {
+    const FileOpFaultScope record(&ops);
+    ASSERT_TRUE(MoveFile(dir.System("a.bin").c_str(), target.c_str()));
+  }
+  for (std::uint64_t op = 1; op <= ops.size(); ++op) {
+    SCOPED_TRACE(op);
+    std::filesystem::remove(target);
+    dir.Write("a.bin", content);
+    bool moved = false;
+    {
+      const FileOpFaultScope fault(TFileOpFault::kFail, op);
+      moved = MoveFile(dir.System("a.bin").c_str(), target.c_str());
+    }
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(dir.Read("a.bin"), content);
+    EXPECT_FALSE(std::filesystem::exists(target));
+  }
 }
