@@ -818,11 +818,17 @@ TEST_F(WriteFaultSweep, ALoadBesideAnotherRunsSaveLeavesItsFilesAlone) {
       ClickButton(designer->btnSave2);
       ::_exit(designer->Document().Modified() || !MessageBoxLog().empty() ? 1 : 0);
     }
-    designer.reset();
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
     ASSERT_TRUE(WIFSTOPPED(status)) << run;
     if (lockDeleted) fs::remove(web / ".~tarnwell~lock");
+    // A close refused beside it does not take its files for a stopped save's.
+    ClearMessageBoxLog();
+    designer->FCloseForced = true;
+    bool canClose = true;
+    designer->FormCloseQuery(nullptr, canClose);
+    EXPECT_EQ(Told().find("without its journal"), std::string::npos) << run << ": " << Told();
+    designer.reset();
     const writefault::TFiles held = writefault::Snapshot(web, all);
     {
       TLoadUi loadUi;
