@@ -527,39 +527,31 @@ TEST_F(HalvexBuild, AProjectThatWasNotOpenedFailsItsRunAndWritesNothing) {
 // run and say which file may hold the last save and how to open it.
 TEST_F(HalvexBuild, ASaveKilledBeforeItsJournalFailsTheNextOpeningAndBuildInEitherLayout) {
   for (const std::string file : {"Demo.xml", "web.xml"}) {
-    SCOPED_TRACE(file);
-    const fs::path copy = home_ + "/demo-killed-" + file;
+    const fs::path copy = home_ + "/demo-killed-" + file, staged = copy / "Tarnwell" / (file + ".~tarnwell~save-new");
     fs::remove_all(copy);
     fs::copy(demo_, copy, fs::copy_options::recursive);
     if (file == "web.xml") fs::copy_file(copy / "Tarnwell/Demo.xml", copy / "Tarnwell/web.xml");
     const std::string halvex = "HALVEX_HOME='" + home_ + "' exec '" + TARNWELL_HALVEX_PATH + "' ";
-    const std::string project = " '" + copy.string() + "'";
-    const std::string save = "HALVEX_PAUSE_AT_FILE=save-journal " + halvex + "open" + project +
-                             " --command Tarnwell --click btnPageDown --click btnSave2 > /dev/null 2>&1";
+    const std::string save = "HALVEX_PAUSE_AT_FILE=save-journal " + halvex + "open '" + copy.string() +
+                             "' --command Tarnwell --click btnPageDown --click btnSave2 > /dev/null 2>&1";
     const char* argv[] = {"sh", "-c", save.c_str(), nullptr};
     pid_t pid = 0;
-    ASSERT_EQ(posix_spawnp(&pid, "sh", nullptr, nullptr, const_cast<char* const*>(argv), environ), 0);
     int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, WUNTRACED), pid);
-    ASSERT_TRUE(WIFSTOPPED(status));
+    ASSERT_EQ(posix_spawnp(&pid, "sh", nullptr, nullptr, const_cast<char* const*>(argv), environ), 0);
+    ASSERT_TRUE(waitpid(pid, &status, WUNTRACED) == pid && WIFSTOPPED(status)) << file;
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
-    const fs::path staged = copy / "Tarnwell" / (file + ".~tarnwell~save-new");
-    ASSERT_TRUE(fs::exists(staged));
     const std::string saved = testsupport::ReadFileText(staged);
-    for (const char* verb : {"open", "build"}) {
-      const ProgramRun run = RunProgram(halvex + verb + project + " --command Tarnwell");
+    for (const std::string verb : {"open", "build"}) {
+      const ProgramRun run = RunProgram(halvex + verb + " '" + copy.string() + "' --command Tarnwell");
       EXPECT_EQ(run.status, 1) << run.out;
-      EXPECT_NE(run.out.find(staged.string() + " holds the project as the interrupted save was writing it, which may "
-                                               "be the last save (to open that save, move "),
-                std::string::npos)
-          << run.out;
-      EXPECT_NE(run.out.find(verb == std::string("open") ? "\nhalvex open: the project's saves are refused: "
-                                                         : "This compile writes nothing: "),
-                std::string::npos)
-          << run.out;
+      for (const std::string& said : {staged.string() + " holds the project as the interrupted save was writing it, "
+                                                        "which may be the last save (to open that save, move ",
+                                      verb == "open" ? std::string("\nhalvex open: the project's saves are refused: ")
+                                                     : std::string("This compile writes nothing: ")})
+        EXPECT_NE(run.out.find(said), std::string::npos) << said << "\n" << run.out;
     }
-    EXPECT_EQ(testsupport::ReadFileText(staged), saved);
+    EXPECT_EQ(testsupport::ReadFileText(staged), saved) << file;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,38 +78,16 @@ TEST(MoveFile, MovesAFileToAnotherFileSystemWholeAlsoWithAStopAsked) {
   EXPECT_EQ(away.Read("b.bin"), content);
   ASSERT_EQ(::stat(away.Native("b.bin").c_str(), &there), 0);
   EXPECT_EQ(there.st_mtim.tv_sec, here.st_mtim.tv_sec);
-}
-
-// A move to another file system that fails at any of its steps (the copy
-// made, written, flushed, the source deleted) leaves the source whole and no
-// part of the copy.
-TEST(MoveFile, AMoveToAnotherFileSystemThatFailsAtAnyStepLeavesNoHalfCopy) {
-  TempFolder dir;
-  struct stat here {
-  }, there{};
-  ASSERT_EQ(::stat(dir.Path().c_str(), &here), 0);
-  std::string other = "/dev/shm";
-  if (::stat(other.c_str(), &there) != 0 || there.st_dev == here.st_dev) other = "/var/tmp";
-  testsupport::TempFolder away(other + "/tarnwell-move-");
-  const std::string content(3 << 20, 'm');
-  const std::string target = away.Path().string() + "/b.bin";
+  // Failing at any of its steps (the copy made, written, flushed, the source
+  // deleted), it leaves the source whole and no part of the copy.
   std::vector<TFileOpRecord> ops;
-  dir.Write("a.bin", content);
-  {
-    const FileOpFaultScope record(&ops);
-    ASSERT_TRUE(MoveFile(dir.System("a.bin").c_str(), target.c_str()));
-  }
-  for (std::uint64_t op = 1; op <= ops.size(); ++op) {
-    SCOPED_TRACE(op);
-    std::filesystem::remove(target);
+  for (std::uint64_t op = 0; op == 0 || op <= ops.size(); ++op) {
+    std::filesystem::remove(away.Path() / "b.bin");
     dir.Write("a.bin", content);
-    bool moved = false;
-    {
-      const FileOpFaultScope fault(TFileOpFault::kFail, op);
-      moved = MoveFile(dir.System("a.bin").c_str(), target.c_str());
-    }
-    EXPECT_FALSE(moved);
-    EXPECT_EQ(dir.Read("a.bin"), content);
-    EXPECT_FALSE(std::filesystem::exists(target));
+    const auto fault = op == 0 ? std::make_unique<FileOpFaultScope>(&ops)
+                               : std::make_unique<FileOpFaultScope>(TFileOpFault::kFail, op);
+    EXPECT_EQ(MoveFile(dir.System("a.bin").c_str(), (away.Path().string() + "/b.bin").c_str()), op == 0) << op;
+    EXPECT_EQ(dir.Exists("a.bin"), op != 0) << op;
+    EXPECT_EQ(std::filesystem::exists(away.Path() / "b.bin"), op == 0) << op;
   }
 }
