@@ -188,6 +188,12 @@ class TProjectDocument {
   // save wrote the project file again, or, for the earlier pages, once the
   // web output no longer holds them.
   std::string LostFileRefusal() const;
+  // What the opening told of a stopped save that it could not finish (UI
+  // text 7569 with what the recovery found) while a file of that save is
+  // still there: the project's saves and compiles are refused until its files
+  // are sorted out. Empty when the opening finished or undid every stopped
+  // save, or a later recovery (a compile's, a save's) did.
+  std::string UnfinishedSaveAtOpen(const TProjectLocation& location) const;
   // The project file was found lost at the load and is still missing: a save
   // writes the document as the project's file anew, and the project's next
   // build then replaces the last compile's pages and logins with its own.
@@ -211,11 +217,12 @@ class TProjectDocument {
   // Empty when they hold what it knows (a document it holds but did not save
   // yet is no change of theirs).
   std::string ChangedSinceRead(const TProjectLocation& location) const;
-  // Why a compile of the single layout may not begin: a stopped save of the
-  // project file that the compile's copy replaces, or of the split layout's
-  // project file, cannot be finished (its
-  // files are left as they are, and the copy could not be written after the
-  // pages for the PLC were); UI text 7711 with what the recovery found.
+  // Why a compile may not begin: a stopped save of the project file cannot be
+  // finished (in the single layout that of the file that the compile's copy
+  // replaces, or of the split layout's project file; in the split layout that
+  // of "web.xml" and its pages), so its files are left as they are and the
+  // compile's output would stand on a project that no file may hold; UI text
+  // 7711 with what the recovery found.
   // Empty when there is none, or it was finished.
   std::string UnfinishedSaveRefusal(const TProjectLocation& location);
   int FormatCode() const { return formatCode_; }
@@ -262,7 +269,7 @@ class TProjectDocument {
   std::unique_ptr<TmyXmlNode> ReadTemplate();
   std::string ReportFallback(const TReadAttempt& file, const TReadAttempt& backup, TProjectSource source);
   void CheckForLostFile(const TProjectLocation& location, const std::string& fileName);
-  bool TellSplitFileUnderSaveName(const TProjectFileNames& names);
+  bool TellSplitFileUnderSaveName(const TProjectFileNames& names, const std::string& loaded);
   void CheckForLostMainFile(const TProjectFileNames& names);
   // A `page` of the document has that file name.
   bool HoldsPage(const std::string& name) const;
@@ -332,6 +339,9 @@ class TProjectDocument {
   std::vector<std::string> unreadablePages_;
   // The project file the load found lost; empty when it was not.
   std::string lostFile_;
+  // The message of a stopped save that the load could not finish; empty when
+  // there was none.
+  std::string unfinishedAtOpen_;
   // The web output whose earlier pages asked for logins when the file was
   // found lost; empty when the records of its compiles told it.
   std::string lostSendRoot_;

@@ -179,8 +179,8 @@ TProjectLoadResult TProjectDocument::LoadProject(const TProjectLocation& locatio
     bool elsewhere = false;
     if (std::string fault; !RecoverProjectSave(names.folder, files, &fault, &elsewhere)) {
       if (elsewhere) return refuse();
-      ui_.ShowMessage(Format(GetUiText(kRecoveryFailedTextId), fault), GetUiText(kWarningCaptionId),
-                      TProjectDocumentUi::TIcon::Warning);
+      unfinishedAtOpen_ = Format(GetUiText(kRecoveryFailedTextId), fault);
+      ui_.ShowMessage(unfinishedAtOpen_, GetUiText(kWarningCaptionId), TProjectDocumentUi::TIcon::Warning);
     }
     // What the files hold as they are read: a save or a compile's copy
     // replaces them only while they still hold it.
@@ -199,6 +199,8 @@ TProjectLoadResult TProjectDocument::LoadProject(const TProjectLocation& locatio
   if (result.source == TProjectSource::Template) CheckForLostFile(location, fileName);
   if (result.source == TProjectSource::BaseFile) RecordSavedMainFile(splitLayout_ ? seenSplit_ : seenSingle_, fileName);
   if (result.source == TProjectSource::BaseFile && !splitLayout_) CheckForLostMainFile(names);
+  // The backup's message says what was loaded.
+  if (result.source == TProjectSource::Backup && !splitLayout_) TellSplitFileUnderSaveName(names, std::string());
   TmyXmlNode* web = Web();
   if (web == nullptr) {
     root_.reset();
@@ -226,6 +228,7 @@ void TProjectDocument::ResetForLoad() {
   unreadableFile_.clear();
   unreadablePages_.clear();
   lostFile_.clear();
+  unfinishedAtOpen_.clear();
   lostSendRoot_.clear();
   missingPages_.clear();
   pageFiles_.clear();
@@ -314,7 +317,8 @@ std::string TProjectDocument::ReportFallback(const TReadAttempt& file, const TRe
 // the fallback message told of a damaged backup already; a new host project,
 // with none of those records and no such output, starts empty without a word.
 void TProjectDocument::CheckForLostFile(const TProjectLocation& location, const std::string& fileName) {
-  if (PathExists(fileName) || TellSplitFileUnderSaveName(LoadFileNames(location))) return;
+  if (PathExists(fileName) || TellSplitFileUnderSaveName(LoadFileNames(location), GetUiText(kTemplateLoadedTextId)))
+    return;
   if (location.hostProjectDir.empty() || location.hostProjectName.empty()) return;
   const std::string records = location.hostProjectDir + "Tarnwell\\" + location.hostProjectName;
   std::string reason;
@@ -342,17 +346,28 @@ void TProjectDocument::CheckForLostFile(const TProjectLocation& location, const 
   ui_.ShowMessage(text, GetUiText(kWarningCaptionId), TProjectDocumentUi::TIcon::Warning);
 }
 
+std::string TProjectDocument::UnfinishedSaveAtOpen(const TProjectLocation& location) const {
+  const TProjectFileNames names = LoadFileNames(location);
+  if (unfinishedAtOpen_.empty() || !names.usable) return std::string();
+  for (const std::string& file : {names.mainFile, names.baseFile})
+    if (SaveLeft(names.folder, file)) return unfinishedAtOpen_;
+  return std::string();
+}
+
 // A split project whose "web.xml" lies only under the name of an interrupted
 // save's file (the new file it staged, or the old one it moved aside) is not
-// lost: the single file is not the project, and no save is made in either
-// layout until the save's files are sorted out. The user is told where the
-// project lies, and the empty new project is no project to start anew.
-bool TProjectDocument::TellSplitFileUnderSaveName(const TProjectFileNames& names) {
+// lost: the single file is not the project (a compile's copy at most), and no
+// save is made in either layout until the save's files are sorted out. The
+// user is told where the project lies and how to open it, then what was
+// loaded instead (`loaded`), and the empty new project is no project to start
+// anew.
+bool TProjectDocument::TellSplitFileUnderSaveName(const TProjectFileNames& names, const std::string& loaded) {
   if (!names.usable || CaseInsensitiveEqual(names.mainFile, names.baseFile) || PathExists(names.mainFile)) return false;
   const projectsave::TNames saved = projectsave::NamesOf(names.folder, names.mainFile);
   const std::string& lying = PathExists(saved.fileNew) ? saved.fileNew : saved.fileWas;
   if (!PathExists(lying)) return false;
-  const std::string text = Format(GetUiText(kUnderSaveNameTextId), ShownPath(names.mainFile), ShownPath(lying));
+  std::string text = Format(GetUiText(kUnderSaveNameTextId), ShownPath(names.mainFile), ShownPath(lying));
+  if (!loaded.empty()) text += " " + loaded;
   ui_.Trace("LoadProject - " + text);
   ui_.ShowMessage(text, GetUiText(kWarningCaptionId), TProjectDocumentUi::TIcon::Warning);
   return true;
@@ -366,13 +381,14 @@ bool TProjectDocument::TellSplitFileUnderSaveName(const TProjectFileNames& names
 // the page files are not read.
 void TProjectDocument::CheckForLostMainFile(const TProjectFileNames& names) {
   if (PathExists(names.mainFile) || CaseInsensitiveEqual(names.mainFile, names.baseFile)) return;
+  const std::string loaded =
+      Format(GetUiText(kSingleFileLoadedTextId), ShownPath(names.baseFile), ShownPath(names.pageFolder));
+  if (TellSplitFileUnderSaveName(names, loaded)) return;
   if (!DirectoryExists(names.pageFolder) && !PathExists(names.mainFile + kBackupExtension)) return;
   TReadAttempt file;
   file.fileName = names.mainFile;
   file.fault = TReadAttempt::TFault::Missing;
-  const std::string text =
-      file.Describe(kProjectFileTextId) + " " +
-      Format(GetUiText(kSingleFileLoadedTextId), ShownPath(names.baseFile), ShownPath(names.pageFolder));
+  const std::string text = file.Describe(kProjectFileTextId) + " " + loaded;
   ui_.Trace("LoadProject - " + text);
   ui_.ShowMessage(text, GetUiText(kWarningCaptionId), TProjectDocumentUi::TIcon::Warning);
 }

@@ -444,7 +444,10 @@ std::string TProjectDocument::ChangedSinceRead(const TProjectLocation& location)
 std::string TProjectDocument::UnfinishedSaveRefusal(const TProjectLocation& location) {
   const TProjectFileNames names = SaveFileNames(location);
   std::string fault;
-  if (splitLayout_ || !names.usable || RecoverProjectSave(names.folder, SingleLayoutFiles(names), &fault))
+  // The split layout stands on "web.xml" (its page set goes with it); the
+  // single layout on the single file and a stopped save of "web.xml".
+  if (!names.usable ||
+      RecoverProjectSave(names.folder, splitLayout_ ? std::vector{names.mainFile} : SingleLayoutFiles(names), &fault))
     return std::string();
   ui_.Trace("btnSave1Click - a stopped save is not finished: " + fault);
   return Format(GetUiText(kCompileUnfinishedSaveTextId), fault);

@@ -32,6 +32,10 @@ using TarnwellTakeCompileFailureFunction = const char* (*)();
 // empty while it holds one or without a designer: the host tells it and runs
 // no action in the empty designer. The text lives until the next call.
 using TarnwellDesignerOpenFailureFunction = const char* (*)();
+// What the designer's opening told of a stopped save of the project that it
+// could not finish, while that save's files still keep the project from
+// being saved; empty otherwise. The text lives until the next call.
+using TarnwellDesignerUnfinishedSaveFunction = const char* (*)();
 
 inline constexpr const char* EXPORT_DllGetClassObject = "DllGetClassObject";
 inline constexpr const char* EXPORT_DllCanUnloadNow = "DllCanUnloadNow";
@@ -42,3 +46,4 @@ inline constexpr const char* EXPORT_ClLinkExtendedProgMap = "ClLinkExtendedProgM
 inline constexpr const char* EXPORT_TarnwellSetHostCommandLine = "TarnwellSetHostCommandLine";
 inline constexpr const char* EXPORT_TarnwellTakeCompileFailure = "TarnwellTakeCompileFailure";
 inline constexpr const char* EXPORT_TarnwellDesignerOpenFailure = "TarnwellDesignerOpenFailure";
+inline constexpr const char* EXPORT_TarnwellDesignerUnfinishedSave = "TarnwellDesignerUnfinishedSave";

@@ -122,6 +122,11 @@ std::string TakeDesignerCompileFailure() {
 
 std::string DesignerOpenFailure() { return FormDesign1 != nullptr ? FormDesign1->FOpenFailure : std::string(); }
 
+std::string DesignerUnfinishedSave() {
+  return FormDesign1 != nullptr ? FormDesign1->Document().UnfinishedSaveAtOpen(FormDesign1->ProjectLocation())
+                                : std::string();
+}
+
 bool QueryHostApp() {
   ComPtr<IQendApp> app = gHost.ifPrjMngr.Query<IQendApp>(IID_IQendApp);
   if (!app) return false;

@@ -43,3 +43,7 @@ std::string TakeDesignerCompileFailure();
 // user was told); empty while it holds one, before it loaded, or without a
 // designer.
 std::string DesignerOpenFailure();
+// What the designer's opening told of a stopped save of the project that it
+// could not finish, while that save's files keep the project from being
+// saved; empty otherwise, or without a designer.
+std::string DesignerUnfinishedSave();

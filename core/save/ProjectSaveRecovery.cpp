@@ -62,7 +62,20 @@ struct TWords {
   // Where the content lies: then a path holds it only when alike to that one
   // byte for byte, as a size and a checksum prove no content.
   const std::string* at = nullptr;
+  // The name the content takes to be opened (the staged file's target),
+  // given in the words: how to put what may be the last save in place.
+  const std::string* target = nullptr;
 };
+
+// The words of `word` for the path `shown`: a content that may be the last
+// save names the file or folder it goes to; in that very place it is only
+// what the interrupted save was writing.
+std::string Worded(const TWords& word, const std::string& shown, bool folder) {
+  if (word.target == nullptr) return Named(word.textId, shown);
+  const std::string target = folder ? *word.target + "\\" : *word.target;
+  if (target == shown) return Named(folder ? kPagesStagedTextId : kHoldsStagedTextId, shown);
+  return Format(GetUiText(word.textId), ShownPath(shown), ShownPath(target));
+}
 
 // What the path holds, in the words of a message; a target that is missing
 // is named only when `missingTold`. Content that none of `words` names is
@@ -82,7 +95,7 @@ void AddFact(std::vector<std::string>& facts, const std::string& path, bool fold
   for (const TWords& word : words)
     if (word.content && word.content->listed && *word.content == held &&
         (word.at == nullptr || SameContent(path, *word.at)))
-      return facts.push_back(Named(word.textId, shown));
+      return facts.push_back(Worded(word, shown, folder));
   if (known) return facts.push_back(Named(kHoldsOtherTextId, shown));
   if (folder) return facts.push_back(Named(kFolderThereTextId, shown));
   facts.push_back(Format(GetUiText(kFileThereTextId), ShownPath(shown), std::to_string(GetFileSizeByName(path))));
@@ -114,21 +127,22 @@ std::string DescribeUnjournaled(const TNames& n) {
   struct TLeft {
     const std::string* path;
     int textId;
+    const std::string* target = nullptr;  // where it is opened, when it may be the last save
   };
   // A staged page set that lacks a page the staged project file names (or,
   // without one, the project file in place), as a save stopped while it
   // wrote the pages leaves it, is no whole save of the pages.
   const std::string& namer = PathExists(n.fileNew) ? n.fileNew : n.file;
   const bool pagesLacking = DirectoryExists(n.pagesNew) && StagedPagesLack(n.pagesNew, namer);
-  const TLeft files[] = {{&n.fileWas, kHoldsOldTextId}, {&n.fileNew, kStagedMayBeLastTextId},
+  const TLeft files[] = {{&n.fileWas, kHoldsOldTextId}, {&n.fileNew, kStagedMayBeLastTextId, &n.file},
                          {&n.bakWas, kBakOldTextId},    {&n.bakNew, kHoldsOldTextId},
                          {&n.bigWas, kBigOldTextId},    {&n.bigNew, kBakOldTextId}};
-  const TLeft folders[] = {{&n.pagesNew, kPagesMayBeLastTextId}, {&n.pagesBakWas, kPagesBakOldTextId}};
+  const TLeft folders[] = {{&n.pagesNew, kPagesMayBeLastTextId, &n.pages}, {&n.pagesBakWas, kPagesBakOldTextId}};
   std::vector<TWords> words;
   for (const TLeft& left : files)
-    if (PathExists(*left.path)) words.push_back({HeldBy(*left.path), left.textId, left.path});
+    if (PathExists(*left.path)) words.push_back({HeldBy(*left.path), left.textId, left.path, left.target});
   for (const TLeft& left : folders)
-    if (PathExists(*left.path)) words.push_back({HeldBy(*left.path), left.textId, left.path});
+    if (PathExists(*left.path)) words.push_back({HeldBy(*left.path), left.textId, left.path, left.target});
   std::vector<std::string> facts;
   const auto told = [&](const TLeft& left, bool folder) {
     if (!PathExists(*left.path)) return;
@@ -137,12 +151,14 @@ std::string DescribeUnjournaled(const TNames& n) {
     if (const std::optional<TPathFault> fault = ReadFaultOf(*left.path)) return facts.push_back(CannotRead(*fault));
     if (left.path == &n.pagesNew && pagesLacking)
       return facts.push_back(Format(GetUiText(kPagesLackingTextId), ShownPath(n.pagesNew + "\\"), ShownPath(namer)));
-    facts.push_back(Named(left.textId, folder ? *left.path + "\\" : *left.path));
+    facts.push_back(
+        Worded({std::nullopt, left.textId, nullptr, left.target}, folder ? *left.path + "\\" : *left.path, folder));
   };
   const std::string* targets[] = {&n.file, &n.bak, &n.big};
   for (std::size_t i = 0; i < std::size(targets); ++i) {
-    const bool beside = PathExists(*files[2 * i].path) || PathExists(*files[2 * i + 1].path);
-    AddFact(facts, *targets[i], false, i == 0 || beside, words, false);
+    // A backup missing beside its next one staged is one the project never
+    // had yet; only one moved aside is missing from its place.
+    AddFact(facts, *targets[i], false, i == 0 || PathExists(*files[2 * i].path), words, false);
     told(files[2 * i], false);
     told(files[2 * i + 1], false);
   }
@@ -377,6 +393,9 @@ bool RecoverProjectSave(const std::string& folder, const std::vector<std::string
 }
 
 bool SaveLeft(const std::string& folder, const std::string& file) {
+  // The save's files are its own, under their own names: a user's file of
+  // another letter case is none of them (Paths.h).
+  const TOwnNames own;
   const TNames n = NamesOf(folder, file);
   return PathExists(n.journal) || PathExists(n.gone) ||
          std::any_of(std::begin(kLeftNames), std::end(kLeftNames),
@@ -384,5 +403,9 @@ bool SaveLeft(const std::string& folder, const std::string& file) {
 }
 
 bool UnjournaledSaveLeft(const std::string& folder, const std::string& file) {
-  return !PathExists(NamesOf(folder, file).journal) && SaveLeft(folder, file);
+  const TOwnNames own;
+  const TNames n = NamesOf(folder, file);
+  // The files of a save that another run makes now are no stopped save's:
+  // its journal comes once they are whole.
+  return !PathExists(n.journal) && SaveLeft(folder, file) && !SaveMarkHeldElsewhere(n.live);
 }

@@ -46,6 +46,7 @@ bool RecoverProjectSave(const std::string& folder, const std::vector<std::string
 bool SaveLeft(const std::string& folder, const std::string& file);
 
 // True when a staged or moved-aside file of a save of `file` in `folder` lies
-// beside it without that save's journal: then which file holds the project
-// as it was last saved is not known (the staged one may).
+// beside it without that save's journal, and no other run's save that goes
+// on made it: then which file holds the project as it was last saved is not
+// known (the staged one may). Both look at the save's own names only.
 bool UnjournaledSaveLeft(const std::string& folder, const std::string& file);

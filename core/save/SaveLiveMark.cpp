@@ -17,6 +17,13 @@ constexpr int kOpenTries = 100;
 
 }  // namespace
 
+bool SaveMarkHeldElsewhere(const std::string& path) {
+  struct stat st;
+  if (::lstat(ToNativeOwnPath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const TFlockHolder holder = FlockHolderOf(st);
+  return holder.known && holder.held && holder.pid != ::getpid();
+}
+
 TSaveLiveMark::TSaveLiveMark(const std::string& path, TMode mode) : native_(ToNativePath(path)) {
   for (int tries = 0; tries < kOpenTries; ++tries)
     if (Attempt(mode)) return;

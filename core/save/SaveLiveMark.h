@@ -16,6 +16,10 @@
 
 #include <string>
 
+// True when another process holds the mark at `path` (a save that goes on),
+// as the system's list of locks tells; the mark is neither taken nor deleted.
+bool SaveMarkHeldElsewhere(const std::string& path);
+
 class TSaveLiveMark {
  public:
   enum class TState {

@@ -794,6 +794,15 @@ int RunHostSession(const HalvexContext& context, const HostRunOptions& options, 
   // A step asked to stop before it began is not begun.
   if (status == kExitSuccess && step)
     status = StopSignalOfRun(gui.get()) != 0 ? kExitFailure : step(host, mainWindow.Window(), plugins, out, err);
+  // A run that leaves the project refusing its saves (a stopped save that
+  // could not be finished, whose files are still there) did not do all it
+  // was asked: it says why and fails. A refused build said so already.
+  if (status == kExitSuccess && StopSignalOfRun(gui.get()) == 0)
+    if (const std::string unfinished = PluginText(plugins, &PluginLibrary::designerUnfinishedSave);
+        !unfinished.empty()) {
+      err << "halvex " << options.verb << ": the project's saves are refused: " << ShownText(unfinished) << "\n";
+      status = kExitFailure;
+    }
   // A stop asked for until here stopped the run's work, unless the step ran
   // to a good end (the signal came after the compile's last file); one asked
   // for from here on finds nothing left to stop: the project closes as it

@@ -48,6 +48,7 @@ bool PluginLibrary::Load(const std::string& path) {
   setHostCommandLine = Find<TarnwellSetHostCommandLineFunction>(handle_, EXPORT_TarnwellSetHostCommandLine);
   takeCompileFailure = Find<TarnwellTakeCompileFailureFunction>(handle_, EXPORT_TarnwellTakeCompileFailure);
   designerOpenFailure = Find<TarnwellDesignerOpenFailureFunction>(handle_, EXPORT_TarnwellDesignerOpenFailure);
+  designerUnfinishedSave = Find<TarnwellDesignerUnfinishedSaveFunction>(handle_, EXPORT_TarnwellDesignerUnfinishedSave);
   return true;
 }
 
@@ -63,6 +64,7 @@ void PluginLibrary::Unload() {
   setHostCommandLine = nullptr;
   takeCompileFailure = nullptr;
   designerOpenFailure = nullptr;
+  designerUnfinishedSave = nullptr;
 }
 
 std::string ResultText(HRESULT code) {

@@ -30,6 +30,7 @@ class PluginLibrary {
   TarnwellSetHostCommandLineFunction setHostCommandLine = nullptr;
   TarnwellTakeCompileFailureFunction takeCompileFailure = nullptr;
   TarnwellDesignerOpenFailureFunction designerOpenFailure = nullptr;
+  TarnwellDesignerUnfinishedSaveFunction designerUnfinishedSave = nullptr;
 
  private:
   void* handle_ = nullptr;

@@ -312,19 +312,6 @@ bool WriteDerivedFile(const std::string& path, const void* data, std::size_t siz
   return WriteDerivedFileAt(AT_FDCWD, ToNativeOwnPath(path), data, size, times);
 }
 
-void TakeSpellingOf(const std::string& path) {
-  const std::size_t cut = path.find_last_of("\\/");
-  const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-  const std::string native = ToNativePath(path);
-  const std::size_t nativeCut = native.find_last_of('/');
-  const std::string folder = nativeCut == std::string::npos ? std::string() : native.substr(0, nativeCut + 1);
-  if (name.empty() || native.compare(folder.size(), std::string::npos, name) == 0) return;
-  struct stat st;
-  if (::lstat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return;
-  const std::string spelt = folder + name;
-  if (FileOpFault(TFileOp::kRename, native, spelt) == 0) ::rename(native.c_str(), spelt.c_str());
-}
-
 bool AppendToFile(const std::string& path, const void* data, std::size_t size) {
   const std::string native = ToNativeOwnPath(path);
   if (FileOpFault(TFileOp::kCreate, native) != 0) return false;

@@ -153,15 +153,6 @@ bool WriteDerivedFileAt(int folderFd, const std::string& name, const void* data,
 // file and stays as it is.
 bool WriteDerivedFile(const std::string& path, const void* data, std::size_t size, WrittenFileTimes& times);
 
-// When the file (or link) of the system path exists under a name that differs
-// from the path's last component in letter case only ("PG2.XML" for
-// "pg2.xml"), renames it to the path's spelling, so that the file written
-// over it carries the new name as the one it replaces did the old. A folder
-// keeps its name; a rename that fails leaves the old one. Only for a file
-// proven the program's own (read by it as its file and not changed since):
-// a name of another case is otherwise a user's file, which is never moved.
-void TakeSpellingOf(const std::string& path);
-
 // Appends bytes to a file, creating it when missing. False when it cannot be
 // opened or written.
 bool AppendToFile(const std::string& path, const void* data, std::size_t size);

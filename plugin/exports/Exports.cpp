@@ -76,6 +76,14 @@ TARNWELL_EXPORT const char* TarnwellDesignerOpenFailure() {
   return failure.c_str();
 }
 
+TARNWELL_EXPORT const char* TarnwellDesignerUnfinishedSave() {
+  EnsureAttached();
+  // Kept until the next call: the host copies the text at once.
+  static std::string unfinished;
+  unfinished = DesignerUnfinishedSave();
+  return unfinished.c_str();
+}
+
 TARNWELL_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {
   EnsureAttached();
   if (object == nullptr) return E_POINTER;

@@ -489,6 +489,14 @@ const TOtherUserRow kOtherUserRows[] = {
     {false, "Proj.xml Proj.xml.~tarnwell~save-new", 0600, false, TProjectSaveResult::Unreadable,
      "beside \"WEB/Proj.xml\" lie the files of a save that did not finish, without its journal",
      "Proj.xml.~tarnwell~save-new"},
+    // A folder on its way out is a stopped save's too; a user's file of
+    // another letter case at a staged name is none.
+    {false, "Proj.xml", 0600, false, TProjectSaveResult::Unreadable,
+     "beside \"WEB/Proj.xml\" lie the files of a save that did not finish, without its journal",
+     "Proj.xml.~tarnwell~save-gone"},
+    {false, "Proj.xml", 0600, false, TProjectSaveResult::Unreadable,
+     "\"WEB/Proj.xml\" holds the project as it was last saved, though this user cannot read it",
+     "Proj.xml.~TARNWELL~SAVE-NEW"},
     // Of a stopped save's files, those this user cannot read are told as unreadable.
     {false, "Proj.xml.bak Proj.xml.~tarnwell~save-new", 0600, false, TProjectSaveResult::WriteFailed,
      "cannot read WEB/Proj.xml.~tarnwell~save-new (Permission denied); cannot read WEB/Proj.xml.bak (Permission",

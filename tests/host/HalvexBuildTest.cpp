@@ -553,6 +553,39 @@ TEST_F(HalvexBuild, AProjectThatWasNotOpenedFailsItsRunAndWritesNothing) {
   }
 }
 
+// A save killed before its journal leaves files that tell nothing of what it
+// wrote: in either layout the next opening and build leave them, fail their
+// run and say which file may hold the last save and how to open it.
+TEST_F(HalvexBuild, ASaveKilledBeforeItsJournalFailsTheNextOpeningAndBuildInEitherLayout) {
+  for (const std::string file : {"Demo.xml", "web.xml"}) {
+    const fs::path copy = home_ + "/demo-killed-" + file, staged = copy / "Tarnwell" / (file + ".~tarnwell~save-new");
+    fs::remove_all(copy);
+    fs::copy(demo_, copy, fs::copy_options::recursive);
+    if (file == "web.xml") fs::copy_file(copy / "Tarnwell/Demo.xml", copy / "Tarnwell/web.xml");
+    const std::string halvex = "HALVEX_HOME='" + home_ + "' exec '" + TARNWELL_HALVEX_PATH + "' ";
+    const std::string save = "HALVEX_PAUSE_AT_FILE=save-journal " + halvex + "open '" + copy.string() +
+                             "' --command Tarnwell --click btnPageDown --click btnSave2 > /dev/null 2>&1";
+    const char* argv[] = {"sh", "-c", save.c_str(), nullptr};
+    pid_t pid = 0;
+    int status = 0;
+    ASSERT_EQ(posix_spawnp(&pid, "sh", nullptr, nullptr, const_cast<char* const*>(argv), environ), 0);
+    ASSERT_TRUE(waitpid(pid, &status, WUNTRACED) == pid && WIFSTOPPED(status)) << file;
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    const std::string saved = testsupport::ReadFileText(staged);
+    for (const std::string verb : {"open", "build"}) {
+      const ProgramRun run = RunProgram(halvex + verb + " '" + copy.string() + "' --command Tarnwell");
+      EXPECT_EQ(run.status, 1) << run.out;
+      for (const std::string& said : {staged.string() + " holds the project as the interrupted save was writing it, "
+                                                        "which may be the last save (to open that save, move ",
+                                      verb == "open" ? std::string("\nhalvex open: the project's saves are refused: ")
+                                                     : std::string("This compile writes nothing: ")})
+        EXPECT_NE(run.out.find(said), std::string::npos) << said << "\n" << run.out;
+    }
+    EXPECT_EQ(testsupport::ReadFileText(staged), saved) << file;
+  }
+}
+
 // A build that finds the project folder's lock taken tells its wait on
 // standard error while it waits (the report comes after the wait) and keeps
 // the line in its report; once the lock is given back it builds. A wait

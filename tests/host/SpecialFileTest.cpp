@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -373,24 +374,18 @@ TEST_F(SpecialFile, APipeOrADeviceIsRefusedNamedAndLeftAsItWas) {
 // writes the project file under its own name and says so.
 TEST_F(SpecialFile, AFileOfAnotherLetterCaseIsLeftByteForByte) {
   const struct {
-    const char* planted;  // "/" at the end: a folder with a file in it
-    bool ownGone;         // the project file is the planted one, under its name
-    bool split;           // the project in the split layout, "web.xml" its file
-  } kTwins[] = {{"demo.txt", false, false},
-                {"demo.xml", false, false},
-                {"DEMO.XML", false, false},
-                {"Demo.XML", false, false},
-                {"demo.xml.bak", false, false},
-                {"tarnwellconst.st", false, false},
-                {"PAGES/", false, false},
-                {"Pages.bak/", false, false},
-                {"demo.xml", true, false},
-                {"WEB.XML", false, false},
-                {"WEB.XML", false, true},
-                {"PAGES/", false, true},
-                {"Pages.bak/", false, true},
-                {".~TARNWELL~LOCK", false, false},
-                {"../SendRoot/WWW/IMAGES/PUMP_ON.PNG", false, false}};
+    const char* planted;     // "/" at the end: a folder with a file in it
+    bool ownGone;            // the project file is the planted one, under its name
+    bool split;              // the project in the split layout, "web.xml" its file
+    bool saveFirst = false;  // the save runs before the build, whose copy would write the project file
+  } kTwins[] = {{"demo.txt", false, false},      {"demo.xml", false, false},
+                {"DEMO.XML", false, false},      {"Demo.XML", false, false},
+                {"demo.xml.bak", false, false},  {"tarnwellconst.st", false, false},
+                {"PAGES/", false, false},        {"Pages.bak/", false, false},
+                {"demo.xml", true, false},       {"WEB.XML", false, false},
+                {"WEB.XML", false, true},        {"PAGES/", false, true},
+                {"Pages.bak/", false, true},     {".~TARNWELL~LOCK", false, false},
+                {"demo.xml", true, false, true}, {"../SendRoot/WWW/IMAGES/PUMP_ON.PNG", false, false}};
   for (const auto& twin : kTwins) {
     SCOPED_TRACE(std::string(twin.planted) + (twin.ownGone ? " in the project file's place" : "") +
                  (twin.split ? ", split layout" : ""));
@@ -417,7 +412,9 @@ TEST_F(SpecialFile, AFileOfAnotherLetterCaseIsLeftByteForByte) {
     const auto planted = held();
     const std::string project = "'" + (folder / "demo").string() + "'";
     std::string said;
-    for (const char* arguments : {"build @", "open @ --command Tarnwell --click btnAddGroup --click btnSave2"}) {
+    std::vector<const char*> runs = {"build @", "open @ --command Tarnwell --click btnAddGroup --click btnSave2"};
+    if (twin.saveFirst) std::reverse(runs.begin(), runs.end());
+    for (const char* arguments : runs) {
       for (int run = 0; run < 2; ++run) {
         const ProgramRun r = RunProgram("HALVEX_HOME='" + home_ + "' '" + TARNWELL_HALVEX_PATH + "' " +
                                         Replaced(arguments, project) + " 2>&1");

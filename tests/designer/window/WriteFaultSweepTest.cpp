@@ -500,6 +500,7 @@ struct TChangedStagedRow {
   bool journalKept;
   const char* forgedFrom = nullptr;  // the file whose bytes it forges; null: its own
   const char* removed = nullptr;     // a staged file then gone, so that the opening drops the save
+  bool split = false;                // the project in the split layout: "web.xml" and its page set
 };
 constexpr TChangedStagedRow kChangedStagedRows[] = {
     {"Demo.xml.~tarnwell~save-new", "<web />", "save-new does not hold what the interrupted save staged", true},
@@ -508,14 +509,18 @@ constexpr TChangedStagedRow kChangedStagedRows[] = {
     // project file is no copy of it: the save dropped, it stays.
     {"Demo.xml.~tarnwell~save-was", nullptr, "save-was holds the project as it was", false, "Demo.xml",
      "Demo.xml.~tarnwell~save-new"},
+    // Every staged page whole, and one file more.
+    {"web.xml.~tarnwell~save-pages/EXTRA.XML", "<page />", "save-pages does not hold what the interrupted save staged",
+     true, nullptr, nullptr, true},
 };
 
 TEST_F(WriteFaultSweep, AStagedFileThatChangedBlocksTheSaveAndIsTold) {
   const fs::path web = folder.Path() / "Tarnwell";
   for (const TChangedStagedRow& row : kChangedStagedRows) {
     SCOPED_TRACE(row.file);
-    PutDemo();
-    const std::string before = ReadBytes(web / "Demo.xml");
+    const std::string file = row.split ? "web.xml" : "Demo.xml";
+    row.split ? PutSplitDemo() : PutDemo();
+    const std::string before = ReadBytes(web / file);
     Open();
     MovePageUp();
     std::vector<TFileOpRecord> ops;
@@ -524,7 +529,7 @@ TEST_F(WriteFaultSweep, AStagedFileThatChangedBlocksTheSaveAndIsTold) {
       ClickButton(designer->btnSave2);
     }
     designer.reset();
-    PutDemo();
+    row.split ? PutSplitDemo() : PutDemo();
     // Killed right after the journal went in place, and the staged file changed.
     const auto journal = std::find_if(ops.begin(), ops.end(), [](const TFileOpRecord& op) {
       return op.kind == TFileOp::kRename && op.target.ends_with("save-journal");
@@ -552,9 +557,9 @@ TEST_F(WriteFaultSweep, AStagedFileThatChangedBlocksTheSaveAndIsTold) {
     EXPECT_TRUE(designer->Document().Modified());
     EXPECT_NE(MessageBoxLog().back().text.find(row.told), std::string::npos) << MessageBoxLog().back().text;
     designer.reset();
-    EXPECT_TRUE(ReadBytes(web / "Demo.xml") == before);
+    EXPECT_TRUE(ReadBytes(web / file) == before);
     EXPECT_TRUE(ReadBytes(web / row.file) == content);
-    EXPECT_EQ(fs::exists(web / "Demo.xml.~tarnwell~save-journal"), row.journalKept);
+    EXPECT_EQ(fs::exists(web / (file + ".~tarnwell~save-journal")), row.journalKept);
   }
 }
 
@@ -571,7 +576,7 @@ struct TCopyRow {
   int savedSince;              // saves before the stopped save's files came back
   bool firstFormat;            // its journal as the program's first format wrote it
   const char* told;            // what the opening says of one file
-  bool underSaveName = false;  // "web.xml" lies only under the staged name, the single file gone too
+  bool underSaveName = false;  // "web.xml" lies only under the staged name
 };
 const TCopyRow kCopyRows[] = {
     {"project file moved aside, nothing staged", false, "save-new to",
@@ -589,6 +594,9 @@ const TCopyRow kCopyRows[] = {
     {"split: the project only under its staged name, the single file gone, no journal", true, "save-journal",
      "web.xml web.xml.~tarnwell~save-bak Demo.xml Demo.xml.bak Demo.xml.bak.big", 0, false,
      "web.xml.~tarnwell~save-new holds the project as the interrupted save was writing it", true},
+    {"split: the project only under its staged name beside the single file, no journal", true, "save-journal",
+     "web.xml web.xml.~tarnwell~save-bak", 0, false,
+     "web.xml.~tarnwell~save-new holds the project as the interrupted save was writing it", true},
     {"a stopped save back in a project saved since", false, "save-was", "", 2, false,
      "Demo.xml holds neither what the save wrote nor what it replaced"},
     // The save did not stage a largest backup: its journal tells nothing of
@@ -602,7 +610,9 @@ const TCopyRow kCopyRows[] = {
     {"the new project only under its staged name, no journal", false, "save-new to",
      "Demo.xml.~tarnwell~save-journal Demo.xml.~tarnwell~save-was Demo.xml.~tarnwell~save-bak "
      "Demo.xml.~tarnwell~save-big",
-     0, false, "Demo.xml.~tarnwell~save-new holds the project as the interrupted save was writing it, which may be"},
+     0, false,
+     "Demo.xml.~tarnwell~save-new holds the project as the interrupted save was writing it, which may be the last "
+     "save (to open that save, move "},
     {"split: the new pages only under their staged name, no journal", true, "pages to",
      "web.xml.~tarnwell~save-journal web.xml.~tarnwell~save-was-pages", 0, false,
      "web.xml.~tarnwell~save-pages/ holds the pages as the interrupted save was writing them, which may be"},
@@ -686,8 +696,6 @@ TEST_F(WriteFaultSweep, ACopyTakenWhileASaveRanLosesNothingAndIsTold) {
     }
     const writefault::TFiles planted = files();
     const bool journalLeft = fs::exists(journal);
-    // Without "web.xml" the designer opens the project file of one file.
-    const bool sameFile = !row.split || fs::exists(web / mainFile);
     ClearMessageBoxLog();
     Open();
     const std::string fact = (web / row.told).string();
@@ -697,9 +705,19 @@ TEST_F(WriteFaultSweep, ACopyTakenWhileASaveRanLosesNothingAndIsTold) {
     EXPECT_TRUE(journalLeft || Told().find("what the save wrote") == std::string::npos) << Told();
     // Nor is the project told as lost with a save promised that would be refused.
     EXPECT_EQ(Told().find("A save with the Save button"), std::string::npos) << Told();
+    // A backup that the save only staged anew was never there to miss.
+    EXPECT_TRUE(journalLeft || fs::exists(web / (mainFile + ".~tarnwell~save-was-big")) ||
+                Told().find(mainFile + ".bak.big is missing") == std::string::npos)
+        << Told();
     if (row.underSaveName) {
       EXPECT_NE(Told().find("\"" + (web / "web.xml").string() + "\" does not exist: it lies under the name of an " +
                             "interrupted save's file, \"" + (web / "web.xml.~tarnwell~save-new").string()),
+                std::string::npos)
+          << Told();
+      // It says how to open the project, and what was loaded meanwhile.
+      EXPECT_NE(Told().find("to open the project, give that file the name of the project file"), std::string::npos)
+          << Told();
+      EXPECT_NE(Told().find(fs::exists(web / "Demo.xml") ? "/Demo.xml\" was loaded instead" : "An empty new project"),
                 std::string::npos)
           << Told();
     }
@@ -718,8 +736,8 @@ TEST_F(WriteFaultSweep, ACopyTakenWhileASaveRanLosesNothingAndIsTold) {
     EXPECT_TRUE(journalLeft || Told().find("\" holds the project as it was last saved") == std::string::npos) << Told();
     // Nor says that the journal is missing while it is there.
     EXPECT_TRUE(!journalLeft || Told().find("without its journal") == std::string::npos) << Told();
-    // Nor does a compile write anything, the pages for the PLC included.
-    if (!row.split || !sameFile) {
+    // Nor does a compile write anything, the pages for the PLC included, in either layout.
+    {
       const auto sent = [&] {
         return writefault::Snapshot(folder.Path() / "SendRoot", [](const std::string&) { return true; });
       };
@@ -728,7 +746,10 @@ TEST_F(WriteFaultSweep, ACopyTakenWhileASaveRanLosesNothingAndIsTold) {
       ClickButton(designer->btnSave1);
       EXPECT_EQ(designer->lastCompile.outcome, TCompileOutcome::kFailed);
       EXPECT_TRUE(sent() == sentBefore);
-      EXPECT_NE(Told().find("This compile writes nothing: "), std::string::npos) << Told();
+      // A page that the load could not read refuses it first.
+      EXPECT_TRUE(Told().find("This compile writes nothing: ") != std::string::npos ||
+                  Told().find("neither saved nor compiled over the page") != std::string::npos)
+          << Told();
     }
     designer.reset();
     const writefault::TFiles now = files();
@@ -797,11 +818,17 @@ TEST_F(WriteFaultSweep, ALoadBesideAnotherRunsSaveLeavesItsFilesAlone) {
       ClickButton(designer->btnSave2);
       ::_exit(designer->Document().Modified() || !MessageBoxLog().empty() ? 1 : 0);
     }
-    designer.reset();
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
     ASSERT_TRUE(WIFSTOPPED(status)) << run;
     if (lockDeleted) fs::remove(web / ".~tarnwell~lock");
+    // A close refused beside it does not take its files for a stopped save's.
+    ClearMessageBoxLog();
+    designer->FCloseForced = true;
+    bool canClose = true;
+    designer->FormCloseQuery(nullptr, canClose);
+    EXPECT_EQ(Told().find("without its journal"), std::string::npos) << run << ": " << Told();
+    designer.reset();
     const writefault::TFiles held = writefault::Snapshot(web, all);
     {
       TLoadUi loadUi;

@@ -6,8 +6,11 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/win/FileFault.h"
 #include "platform/win/MoveFile.h"
 #include "platform/win/StopRequest.h"
 #include "platform/win/SystemError.h"
@@ -75,4 +78,16 @@ TEST(MoveFile, MovesAFileToAnotherFileSystemWholeAlsoWithAStopAsked) {
   EXPECT_EQ(away.Read("b.bin"), content);
   ASSERT_EQ(::stat(away.Native("b.bin").c_str(), &there), 0);
   EXPECT_EQ(there.st_mtim.tv_sec, here.st_mtim.tv_sec);
+  // Failing at any of its steps (the copy made, written, flushed, the source
+  // deleted), it leaves the source whole and no part of the copy.
+  std::vector<TFileOpRecord> ops;
+  for (std::uint64_t op = 0; op == 0 || op <= ops.size(); ++op) {
+    std::filesystem::remove(away.Path() / "b.bin");
+    dir.Write("a.bin", content);
+    const auto fault = op == 0 ? std::make_unique<FileOpFaultScope>(&ops)
+                               : std::make_unique<FileOpFaultScope>(TFileOpFault::kFail, op);
+    EXPECT_EQ(MoveFile(dir.System("a.bin").c_str(), (away.Path().string() + "/b.bin").c_str()), op == 0) << op;
+    EXPECT_EQ(dir.Exists("a.bin"), op != 0) << op;
+    EXPECT_EQ(std::filesystem::exists(away.Path() / "b.bin"), op == 0) << op;
+  }
 }
