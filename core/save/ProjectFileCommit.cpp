@@ -313,6 +313,9 @@ bool TProjectFileCommit::Stage() {
         LimitModeToThatOf(n.bigNew, n.bakNew);
         if (!FlushFile(n.bigNew)) return Fail(Named(kCannotWriteTextId, n.big, errno));
         journal.big = TStagedFile::Of(bak);
+      } else if (FileExists(n.big)) {
+        // The larger backup that stays holds users and passwords too.
+        LimitModeToThatOf(n.big, n.file);
       }
     }
   }

@@ -279,6 +279,7 @@ TEST_F(ProjectSharing, ABackupGivesNoOneMoreThanTheFileItBacksUp) {
   const Row rows[] = {
       {"private", 0600, {{"Demo.xml.bak", 0644}, {"Demo.xml.bak.big", 0644}}, "Demo.xml.bak", 0600},
       {"private-big", 0600, {{"Demo.xml.bak", 0644}, {"Demo.xml.bak.big", 0644}}, "Demo.xml.bak.big", 0600},
+      {"kept-big", 0600, {{"Demo.xml.bak.big", 0644}, {"Demo.xml.bak", 0644}}, "Demo.xml.bak.big", 0600},
       {"left-big", 0644, {{"web.xml.bak", 0640}, {"web.xml.bak.big", 0600}}, "web.xml.bak.big", 0600},
   };
   for (const Row& row : rows) {
