@@ -230,10 +230,18 @@ std::string MakeWebFolder(const std::string& projectDir, const std::vector<std::
   };
   for (const std::string& name : importedFiles) inOutput(name);
   for (int i = 0; i < listed.Count(); ++i) inOutput(listed[i]);
+  // A file reached through a link to a folder outside the output is not
+  // the compile's either.
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const std::string root = fs::canonical(ToNativePath(sendRoot), ec).string() + "/";
+  if (ec) return std::string();
   for (const std::string& path : own) {
     const std::string native = ToNativeOwnPath(path);
+    const std::string folder = fs::canonical(fs::path(native).parent_path(), ec).string() + "/";
     struct stat st;
-    if (::lstat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode)) GiveWrittenEntryProjectMode(-1, native);
+    if (!ec && folder.starts_with(root) && ::lstat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      GiveWrittenEntryProjectMode(-1, native);
   }
   return std::string();
 }

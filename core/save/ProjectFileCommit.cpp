@@ -320,6 +320,9 @@ bool TProjectFileCommit::Stage() {
         LimitModeToThatOf(n.bigNew, n.bakNew);
         if (!FlushFile(n.bigNew)) return Fail(Named(kCannotWriteTextId, n.big, errno));
         if (!StreamedPrintOf(ToNativePath(n.bigNew), journal.big)) return Fail(CannotRead({n.bigNew, errno}));
+      } else if (FileExists(n.big)) {
+        // The larger backup that stays holds users and passwords too.
+        LimitModeToThatOf(n.big, n.file);
       }
     }
   }

@@ -190,6 +190,27 @@ TEST_F(ProjectSharing, WhatABuildMakesTakesTheProjectFilesGroupAndMode) {
   }
 }
 
+// A build of no page after the project file is made private: a folder of
+// the output that links to a user's folder leaves the modes of the user's
+// files in it as they were, though the last compile's list names them.
+TEST_F(ProjectSharing, AUsersFolderLinkedIntoTheOutputKeepsItsFilesModes) {
+  const fs::path copy = DemoCopy("linked-images"), images = copy / "SendRoot/WWW/IMAGES", mine = copy / "mine";
+  ASSERT_EQ(Halvex("build '" + copy.string() + "'", "umask 022; ").status, 0);
+  fs::rename(images, mine);
+  fs::create_directory_symlink(mine, images);
+  ASSERT_EQ(::chmod((copy / "Tarnwell/Demo.xml").c_str(), 0600), 0);
+  fs::remove(copy / "Tarnwell/Demo.auto");
+  const ProgramRun built = Halvex("build '" + copy.string() + "'", "umask 022; ");
+  ASSERT_EQ(built.status, 0) << built.out;
+  struct stat st;
+  ASSERT_EQ(::stat((copy / "SendRoot/WWW/INDEX.XML").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  for (const auto& entry : fs::directory_iterator(mine)) {
+    ASSERT_EQ(::stat(entry.path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u) << entry.path();
+  }
+}
+
 // A builder outside the project file's group (root alone runs halvex as
 // another user): the build and a save succeed, and each file that could not
 // take the group is told with the group it stays in, which gets none of the
@@ -279,6 +300,7 @@ TEST_F(ProjectSharing, ABackupGivesNoOneMoreThanTheFileItBacksUp) {
   const Row rows[] = {
       {"private", 0600, {{"Demo.xml.bak", 0644}, {"Demo.xml.bak.big", 0644}}, "Demo.xml.bak", 0600},
       {"private-big", 0600, {{"Demo.xml.bak", 0644}, {"Demo.xml.bak.big", 0644}}, "Demo.xml.bak.big", 0600},
+      {"kept-big", 0600, {{"Demo.xml.bak.big", 0644}, {"Demo.xml.bak", 0644}}, "Demo.xml.bak.big", 0600},
       {"left-big", 0644, {{"web.xml.bak", 0640}, {"web.xml.bak.big", 0600}}, "web.xml.bak.big", 0600},
   };
   for (const Row& row : rows) {
