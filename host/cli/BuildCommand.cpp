@@ -183,6 +183,7 @@ int RunBuild(const HalvexContext& context, const std::vector<std::string>& args,
       [](HalvexHost& host, HostMainWindow* window, std::vector<LoadedPlugin>& plugins, std::ostream& o,
          std::ostream& e) { return RunBuildStep(host, window, plugins, o, e); },
       out, err);
+  if (status == kExitSuccess) TellFilesServeLeavesOut(options.folder, err);
   if (SignalAfterBuildAsked("exit")) std::raise(SIGTERM);
   return status;
 }

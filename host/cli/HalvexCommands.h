@@ -23,6 +23,11 @@ int RunOpen(const HalvexContext& context, const std::vector<std::string>& args, 
 // answers the plug-ins' questions.
 int RunBuild(const HalvexContext& context, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// After a build: the files of the web tree that serve would leave out, as
+// they do not fit the PLC's file system beside the files the project's
+// plcfile lines put there, each a line on `err`.
+void TellFilesServeLeavesOut(const std::string& folder, std::ostream& err);
+
 // serve PROJECT [--port N]: the project's simulated PLC with its web server on
 // 127.0.0.1, serving PROJECT/SendRoot/WWW until SIGINT or SIGTERM.
 int RunServe(const HalvexContext& context, const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

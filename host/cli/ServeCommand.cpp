@@ -89,6 +89,25 @@ bool ReadServeArguments(const std::vector<std::string>& args, std::string& folde
 
 }  // namespace
 
+void TellFilesServeLeavesOut(const std::string& folder, std::ostream& err) {
+  const fs::path project(folder);
+  if (!fs::is_directory(project / "SendRoot" / "WWW")) return;
+  try {
+    HalvexHost host;
+    host.OpenProject(project.string());
+    // Without files of its own on the PLC the compile's warning names them.
+    if (host.Project().plcFiles.empty()) return;
+    PlcWebServer server(host.Plc(), host.Project(), host.Variables(),
+                        {(project / "SendRoot").string(), VariablesDocument(project), false, ""});
+    for (const std::string& skipped : server.Skipped())
+      err << "halvex build: " << skipped
+          << " does not fit the PLC's file system beside the files the project's plcfile lines put there (16 MiB "
+             "in all): serve leaves it out\n";
+  } catch (const std::exception&) {
+    // What serve refuses it names when it is run.
+  }
+}
+
 int RunServe(const HalvexContext&, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string folder;
   int port = kDefaultPort;

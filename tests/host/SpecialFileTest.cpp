@@ -465,27 +465,38 @@ TEST_F(SpecialFile, AStopEndsAPictureBroughtBackAndSaysSo) {
 // puts no files of its own on the PLC: a tree over the 16 MiB that the PLC's
 // file system holds is built with a warning naming what does not fit, and
 // serve refuses it, its start page among what does not fit; one under it is
-// built and served without a word.
+// built and served without a word. A project whose plcfile lines put 4 MiB
+// of its own there leaves no room for the pages: the build says so too.
 TEST_F(SpecialFile, ATreeOverThePlcsFileSystemIsToldAndNotServed) {
-  for (const int imported : {3, 4}) {
+  for (const int imported : {3, 4, -3}) {
+    const bool ownFiles = imported < 0;
     SCOPED_TRACE(std::to_string(imported) + " imported files of 4 MiB");
     const fs::path folder = RowFolder("tree" + std::to_string(imported));
     const std::string project = (folder / "demo").string();
     std::string host = testsupport::ReadFileText(folder / "demo/halvex.prj");
-    for (std::size_t at = host.find("plcfile "); at != std::string::npos; at = host.find("plcfile ", at))
+    for (std::size_t at = host.find("plcfile "); at != std::string::npos && !ownFiles; at = host.find("plcfile ", at))
       host.erase(at, host.find('\n', at) + 1 - at);
+    if (ownFiles) {
+      host += "plcfile //RAM/BIG.BIN plc/big.bin\n";
+      std::ofstream(folder / "demo/plc/big.bin").close();
+      fs::resize_file(folder / "demo/plc/big.bin", (std::uint64_t{4} << 20) - 4096);
+    }
     std::ofstream(folder / "demo/halvex.prj", std::ios::binary) << host;
-    for (int i = 0; i < imported; ++i) {
+    for (int i = 0; i < std::abs(imported); ++i) {
       std::ofstream(folder / ("demo/Tarnwell/Import/A" + std::to_string(i) + ".BIN")).close();
       fs::resize_file(folder / ("demo/Tarnwell/Import/A" + std::to_string(i) + ".BIN"), std::uint64_t{4} << 20);
     }
     const ProgramRun build =
         RunProgram("HALVEX_HOME='" + home_ + "' '" + TARNWELL_HALVEX_PATH + "' build '" + project + "' 2>&1");
     EXPECT_EQ(build.status, 0) << build.out;
-    const bool over = imported == 4;
+    const bool over = imported != 3;
     EXPECT_EQ(build.out.find("more than the 16777216 bytes that the PLC's file system takes; these files do not fit: "
                              "CANVAS.JS, CANVAS.XML, ") != std::string::npos,
-              over)
+              imported == 4)
+        << build.out;
+    EXPECT_EQ(build.out.find("halvex build: INDEX.XML does not fit the PLC's file system beside the files the "
+                             "project's plcfile lines put there") != std::string::npos,
+              ownFiles)
         << build.out;
     HalvexRun serve(TARNWELL_HALVEX_PATH, home_, "serve '" + project + "' --port 0", (folder / "serve.out").string());
     ASSERT_TRUE(serve.EndWhen([&] { return serve.Says("serving "); })) << serve.Output();
