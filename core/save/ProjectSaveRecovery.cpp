@@ -45,6 +45,8 @@ constexpr int kStagedMayBeLastTextId = 7661;  // %s holds the project as the int
 constexpr int kPagesMayBeLastTextId = 7662;   // %s holds the pages as the interrupted save was writing them, ...
 constexpr int kFileThereTextId = 7663;        // %s is there (%s bytes)
 constexpr int kFolderThereTextId = 7664;      // %s is there
+constexpr int kStagedNameItTextId = 7665;     // %s holds the project ..., which may be the last save (... give ... %s)
+constexpr int kPagesNameItTextId = 7666;      // %s holds the pages ..., which may be the last save of the pages (...)
 constexpr int kPagesLackingTextId = 7716;     // %s holds pages as the interrupted save was writing them, but not ...
 
 // The staged files and page sets that a run of this process wrote and then
@@ -74,7 +76,9 @@ std::string Worded(const TWords& word, const std::string& shown, bool folder) {
   if (word.target == nullptr) return Named(word.textId, shown);
   const std::string target = folder ? *word.target + "\\" : *word.target;
   if (target == shown) return Named(folder ? kPagesStagedTextId : kHoldsStagedTextId, shown);
-  return Format(GetUiText(word.textId), ShownPath(shown), ShownPath(target));
+  // With nothing in that place, there is nothing to move away first.
+  const int textId = PathExists(*word.target) ? word.textId : folder ? kPagesNameItTextId : kStagedNameItTextId;
+  return Format(GetUiText(textId), ShownPath(shown), ShownPath(target));
 }
 
 // What the path holds, in the words of a message; a target that is missing

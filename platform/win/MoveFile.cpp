@@ -10,6 +10,7 @@
 
 #include "platform/win/FileCopy.h"
 #include "platform/win/FileFault.h"
+#include "platform/win/FileIo.h"
 #include "platform/win/Paths.h"
 #include "platform/win/SystemError.h"
 
@@ -41,10 +42,28 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 }
 
 // Copies a regular file to a new file (never replacing one), with its mode
-// and times, then deletes the source. errno tells the failure.
+// and times, then deletes the source. The copy is written under a writer's
+// temporary name beside the target and flushed before it takes the target's
+// name: a run killed meanwhile leaves no part of it under that name, and the
+// source goes only once the whole copy is on disk. errno tells the failure.
 bool CopyAcrossDevices(const std::string& from, const std::string& to, const struct stat& st) {
+  std::string temp = to + std::string(kWriterTempMark) + std::to_string(::getpid()) + "_XXXXXX";
+  const int made = ::mkstemp(temp.data());
+  if (made < 0) return false;
+  ::close(made);
+  ::unlink(temp.c_str());
   // A move runs to its end: a stop asked meanwhile leaves no half of it.
-  if (!CopyToNewFile(from, to, st, TCopyStop::kFinishes)) return false;
+  if (!CopyToNewFile(from, temp, st, TCopyStop::kFinishes)) return false;
+  const int copy = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  bool ok = copy >= 0 && FileOpFault(TFileOp::kFlush, temp) == 0 && ::fsync(copy) == 0;
+  if (copy >= 0) ::close(copy);
+  ok = ok && FileOpFault(TFileOp::kRename, temp, to) == 0 && RenameNoReplace(temp, to) == 0;
+  if (!ok) {
+    const int e = errno;
+    if (FileOpFault(TFileOp::kDelete, temp) == 0) ::unlink(temp.c_str());
+    errno = e;
+    return false;
+  }
   if (FileOpFault(TFileOp::kDelete, from) != 0 || ::unlink(from.c_str()) != 0) {
     const int e = errno;
     if (FileOpFault(TFileOp::kDelete, to) == 0) ::unlink(to.c_str());

@@ -6,6 +6,8 @@
 // that could not be read is neither saved nor compiled over. The commands
 // that write files beside the project's save go on and tell it once.
 
+#include <regex>
+
 #include "tests/designer/window/WriteFaultSweepFixture.h"
 
 using namespace writefaultsweep;
@@ -612,7 +614,7 @@ const TCopyRow kCopyRows[] = {
      "Demo.xml.~tarnwell~save-big",
      0, false,
      "Demo.xml.~tarnwell~save-new holds the project as the interrupted save was writing it, which may be the last "
-     "save (to open that save, move "},
+     "save (to open that save, give this file the name "},
     {"split: the new pages only under their staged name, no journal", true, "pages to",
      "web.xml.~tarnwell~save-journal web.xml.~tarnwell~save-was-pages", 0, false,
      "web.xml.~tarnwell~save-pages/ holds the pages as the interrupted save was writing them, which may be"},
@@ -709,6 +711,11 @@ TEST_F(WriteFaultSweep, ACopyTakenWhileASaveRanLosesNothingAndIsTold) {
     EXPECT_TRUE(journalLeft || fs::exists(web / (mainFile + ".~tarnwell~save-was-big")) ||
                 Told().find(mainFile + ".bak.big is missing") == std::string::npos)
         << Told();
+    // What a user is told to move away first is there.
+    const std::regex moveAway("move (\\S+) away");
+    const std::string told = Told();
+    for (std::sregex_iterator it(told.begin(), told.end(), moveAway), end; it != end; ++it)
+      EXPECT_TRUE(fs::exists((*it)[1].str())) << (*it)[1].str();
     if (row.underSaveName) {
       EXPECT_NE(Told().find("\"" + (web / "web.xml").string() + "\" does not exist: it lies under the name of an " +
                             "interrupted save's file, \"" + (web / "web.xml.~tarnwell~save-new").string()),

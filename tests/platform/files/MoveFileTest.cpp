@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <memory>
@@ -89,5 +91,20 @@ TEST(MoveFile, MovesAFileToAnotherFileSystemWholeAlsoWithAStopAsked) {
     EXPECT_EQ(MoveFile(dir.System("a.bin").c_str(), (away.Path().string() + "/b.bin").c_str()), op == 0) << op;
     EXPECT_EQ(dir.Exists("a.bin"), op != 0) << op;
     EXPECT_EQ(std::filesystem::exists(away.Path() / "b.bin"), op == 0) << op;
+  }
+  // Killed at any of them, it leaves the file whole in one place or the other.
+  for (std::uint64_t op = 1; op <= ops.size(); ++op) {
+    std::filesystem::remove(away.Path() / "b.bin");
+    dir.Write("a.bin", content);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ArmFileOpFaultForTests(TFileOpFault::kExit, op);
+      MoveFile(dir.System("a.bin").c_str(), (away.Path().string() + "/b.bin").c_str());
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const bool moved = std::filesystem::exists(away.Path() / "b.bin");
+    EXPECT_TRUE(moved ? away.Read("b.bin") == content : dir.Read("a.bin") == content) << op;
   }
 }
