@@ -30,7 +30,6 @@ constexpr int kMorePicturesTextId = 7481;  // and %d more
 constexpr std::size_t kNamedPictures = 10;
 
 // A stop was asked: these pictures were not brought back ...
-constexpr int kPicturesNotBroughtBackTextId = 7791;
 
 void TellMissingPictures(int textId, const std::string& folder, const std::vector<std::string>& missing) {
   std::string names;
@@ -54,9 +53,6 @@ bool TFormDesign1::CheckImages() {
   // missing pictures is not looked up in it one by one.
   if (!outputImages.empty() && !DirectoryExists(ExcludeTrailingBackslash(outputImages))) outputImages.clear();
   std::vector<std::string> missing;
-  // Those a stop left missing: the copies end at a stop, as the loading may
-  // be given up, and the pictures come back at the next opening.
-  std::vector<std::string> stopped;
   std::string folder;
   for (TmyXmlNode* image = images != nullptr ? images->firstChild : nullptr; image != nullptr; image = image->next) {
     if (image->name != "img") continue;
@@ -74,7 +70,7 @@ bool TFormDesign1::CheckImages() {
     const std::string copy = outputImages.empty() ? std::string() : outputImages + name;
     // The copy comes back into the image folder as the compile made it: no
     // larger than a file the PLC takes, nor a file whose size tells nothing
-    // of its bytes. A stop ends it, and the others are not begun. A folder
+    // of its bytes. A stop ends it and gives the load up. A folder
     // that is gone is not made anew (it may have been moved away, to come
     // back), and a folder in the picture's place is left to the user.
     const bool copyThere = !copy.empty() && FileExists(copy) && DirectoryExists(folder) && !PathExists(path);
@@ -83,16 +79,16 @@ bool TFormDesign1::CheckImages() {
       WriteTraceLog("CheckImages - replaced by '" + copy + "'");
       continue;
     }
+    // A copy that a stop ended leaves no file: the load is given up, and the
+    // picture comes back at the next opening.
     if (copyThere && StopRequestSignal() != 0) {
-      WriteTraceLog("CheckImages - stopped - kept");
-      stopped.push_back(name);
-      continue;
+      WriteTraceLog("CheckImages - stopped");
+      return false;
     }
     WriteTraceLog("CheckImages - not found - kept");
     missing.push_back(name);
   }
   if (!missing.empty()) TellMissingPictures(kMissingPicturesTextId, folder, missing);
-  if (!stopped.empty()) TellMissingPictures(kPicturesNotBroughtBackTextId, folder, stopped);
   WriteTraceLog("CheckImages - end");
   return true;
 }

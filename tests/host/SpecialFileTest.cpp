@@ -436,31 +436,6 @@ TEST_F(SpecialFile, AFileOfAnotherLetterCaseIsLeftByteForByte) {
   }
 }
 
-// A SIGTERM while a missing picture is brought back from the last compile's
-// copy (the run pauses itself as it makes the picture's file, until the
-// signal is sent): the copy ends, the picture stays missing, nothing is
-// left half made, and the run says which pictures the stop left.
-TEST_F(SpecialFile, AStopEndsAPictureBroughtBackAndSaysSo) {
-  const fs::path folder = RowFolder("put-back-stop");
-  const std::string project = (folder / "demo").string();
-  ASSERT_EQ(RunProgram("HALVEX_HOME='" + home_ + "' '" + TARNWELL_HALVEX_PATH + "' build '" + project + "'").status, 0);
-  ASSERT_TRUE(fs::remove(folder / MISSING_PICTURE));
-  HalvexRun run(TARNWELL_HALVEX_PATH, home_, "open '" + project + "' --command Tarnwell", (folder / "run.out").string(),
-                "HALVEX_PAUSE_AT_FILE=Images/pump_on.png");
-  ASSERT_TRUE(run.Paused()) << run.Output();
-  tgkill(run.Pid(), run.Pid(), SIGTERM);
-  kill(run.Pid(), SIGCONT);
-  ASSERT_TRUE(WaitUntil([&] { return run.Ended(); })) << run.Output();
-  const std::string out = run.Output();
-  EXPECT_NE(out.find("A stop was asked: these pictures were not brought back from the output of the last compile into "
-                     "the image folder \"" +
-                     (folder / "demo/Tarnwell/Images").string() + "\": pump_on.png."),
-            std::string::npos)
-      << out;
-  EXPECT_FALSE(fs::exists(folder / MISSING_PICTURE)) << out;
-  EXPECT_EQ(testsupport::WriterTemporaryFiles(folder / "demo"), std::vector<std::string>{}) << out;
-}
-
 // Imported files of 4 MiB each beside the compiled pages, in a project that
 // puts no files of its own on the PLC: a tree over the 16 MiB that the PLC's
 // file system holds is built with a warning naming what does not fit, and
@@ -542,9 +517,10 @@ TEST_F(SpecialFile, ASigtermEndsABuildThatWaitsForALock) {
 }
 
 // A SIGTERM while the designer loads the project (paused as it puts back a
-// missing picture from the last output) gives the load up: the run says so,
-// ends with 128 + the signal, and nothing of the half-loaded project is
-// written (the project and its settings file keep their bytes).
+// missing picture from the last output) ends that copy and gives the load up:
+// the run says so, ends with 128 + the signal, and nothing of the half-loaded
+// project is written (the project and its settings file keep their bytes, the
+// picture stays missing and no copy is left half made).
 TEST_F(SpecialFile, ASigtermDuringTheLoadOpensAndSavesNothing) {
   const fs::path folder = RowFolder("load-stop");
   const std::string project = (folder / "demo").string();
@@ -564,10 +540,11 @@ TEST_F(SpecialFile, ASigtermDuringTheLoadOpensAndSavesNothing) {
   const std::string out = run.Output();
   EXPECT_EQ(run.Status(), 128 + SIGTERM) << out;
   EXPECT_NE(out.find("The opening of the project was stopped before its end"), std::string::npos) << out;
-  // The picture is put back whole (the paused copy goes on to its end).
-  auto after = testsupport::ReadFileTree(folder / "demo/Tarnwell");
-  after.erase("Images/pump_on.png");
-  EXPECT_EQ(testsupport::ChangedFiles(before, after), std::vector<std::string>{});
+  // The copy that puts the picture back ends at the stop and leaves nothing
+  // half made.
+  EXPECT_EQ(testsupport::ChangedFiles(before, testsupport::ReadFileTree(folder / "demo/Tarnwell")),
+            std::vector<std::string>{});
+  EXPECT_EQ(testsupport::WriterTemporaryFiles(folder / "demo"), std::vector<std::string>{}) << out;
 }
 
 }  // namespace

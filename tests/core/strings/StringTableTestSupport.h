@@ -67,7 +67,8 @@ inline std::vector<std::uint32_t> AllIds() {
   for (std::uint32_t i = 7750; i <= 7759; ++i) ids.push_back(i);
   for (std::uint32_t i = 7770; i <= 7774; ++i) ids.push_back(i);
   ids.push_back(7786);
-  for (std::uint32_t i = 7790; i <= 7792; ++i) ids.push_back(i);
+  ids.push_back(7790);
+  ids.push_back(7792);
   for (std::uint32_t i = 7795; i <= 7797; ++i) ids.push_back(i);
   for (std::uint32_t i = 8001; i <= 8134; ++i) ids.push_back(i);
   return ids;
