@@ -70,7 +70,13 @@ struct TPageNames {
   std::string Rename(const std::string& name) {
     const bool usersEntry =
         std::any_of(userEntries.begin(), userEntries.end(), [&](const std::string& e) { return SameText(e, name); });
-    if (stems.IndexOf(FileStem(name)) < 0 && !usersEntry) return std::string();
+    if (stems.IndexOf(FileStem(name)) < 0 && !usersEntry) {
+      // Kept: a later page of the same paste neither takes its stem nor its
+      // number.
+      stems.Add(FileStem(name));
+      numbers.Keep(name);
+      return std::string();
+    }
     const std::string renamed = PageName(numbers.Take());
     stems.Add(FileStem(renamed));
     return renamed;

@@ -148,6 +148,12 @@ int TNewPageNumbers::Take() {
   return static_cast<int>(next);
 }
 
+void TNewPageNumbers::Keep(const std::string& name) {
+  const long long number = PageNumberOfName(name);
+  taken_.insert(number);
+  highest_ = std::max(highest_, number);
+}
+
 std::vector<std::string> UserEntriesOfPageFolder(TFormDesign1& designer) {
   std::set<std::string> pageNames;
   TmyXmlNode* web = designer.Document().Web();

@@ -29,6 +29,9 @@ class TNewPageNumbers {
   explicit TNewPageNumbers(TFormDesign1& designer);
   // The next number; it counts as taken from then on.
   int Take();
+  // A page file name given by other means (a pasted page that keeps its
+  // name): its number counts as taken from then on.
+  void Keep(const std::string& name);
 
  private:
   std::set<long long> taken_;

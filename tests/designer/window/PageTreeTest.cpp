@@ -493,3 +493,25 @@ TEST_F(PageTree, ANewPageTakesNoNameAnEntryOfThePageFolderHasInAnyCase) {
     }
   }
 }
+
+// A pasted group whose first page keeps its name (its page was deleted since
+// the copy) and whose next page is renamed: the renamed one takes another
+// number, so that no two pages share a file.
+TEST_F(PageTree, APastedGroupsPagesTakeNamesOfTheirOwn) {
+  designer.reset();
+  PutProject(
+      "<web version=\"8.1\" MaxUid=\"100\">\r\n<group caption=\"G1\" Uid=\"1\">\r\n"
+      "<page caption=\"Two\" name=\"PAGE2.XML\" Uid=\"2\" />\r\n<page caption=\"Index\" name=\"INDEX.XML\" Uid=\"3\" "
+      "/>\r\n"
+      "</group>\r\n<group caption=\"G2\" Uid=\"4\">\r\n<page caption=\"One\" name=\"PAGE1.XML\" Uid=\"5\" />\r\n"
+      "</group>\r\n<images />\r\n</web>");
+  OpenDesigner();
+  ClickNode(Node("G1"));
+  designer->Copy3Click(nullptr);
+  ClickNode(Node("Two"));
+  Driver::AnswerMessageBox("Are you sure", IDYES);
+  ClickButton(designer->btnDeletePage);
+  ClickNode(Node("G2"));
+  designer->Paste2Click(nullptr);
+  EXPECT_EQ(PageNames(), (std::vector<std::string>{"INDEX.XML", "PAGE1.XML", "PAGE2.XML", "PAGE3.XML"}));
+}
