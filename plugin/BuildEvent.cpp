@@ -67,12 +67,16 @@ bool FileExists(const std::string& path) {
   return std::filesystem::is_regular_file(ToNativePath(path), ec);
 }
 
-// Why what stands at `path` is no file ("it is a folder, not a file"); empty
-// when nothing stands there or it is a file.
+// Why what stands at `path` is no file ("it is a folder, not a file", a link
+// to nothing "is not a file"); empty when nothing stands there or it is a file.
 std::string NotFileReason(const std::string& path) {
   std::error_code ec;
-  const std::filesystem::file_status status = std::filesystem::status(ToNativePath(path), ec);
-  if (!std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) return {};
+  const std::string native = ToNativePath(path);
+  const std::filesystem::file_status status = std::filesystem::status(native, ec);
+  if (!std::filesystem::exists(status))
+    return std::filesystem::is_symlink(std::filesystem::symlink_status(native, ec)) ? GetUiText(kTextNotFile)
+                                                                                    : std::string();
+  if (std::filesystem::is_regular_file(status)) return {};
   return GetUiText(std::filesystem::is_directory(status) ? kTextFolderNotFile : kTextNotFile);
 }
 

@@ -180,6 +180,7 @@ TEST_F(HalvexBuild, WithoutTheMarkerTheAnswerToTheOneTimeQuestionDecides) {
     const char* told;             // the line under the messages when nothing was compiled
     bool noCopy = false;          // no project copy (split layout, never compiled): no password file
     bool folderAtMarker = false;  // a folder stands at the marker file's name
+    bool linkToNothing = false;   // a link to nothing stands there instead
   } cases[] = {
       {"yes", "Yes", true, nullptr},
       {"no", "No", false,
@@ -203,23 +204,28 @@ TEST_F(HalvexBuild, WithoutTheMarkerTheAnswerToTheOneTimeQuestionDecides) {
        "/Tarnwell/Demo.auto\" stands at the name of the marker file, but it is a folder, not a file, so it is no "
        "marker file. The build wrote only the password file.",
        false, true},
+      {"yes", "Yes", true,
+       "/Tarnwell/Demo.auto\" could not be made (it is not a file). The question comes again at the next build.", false,
+       false, true},
   };
   for (const auto& c : cases) {
     const std::string name = std::string(c.reply != nullptr ? c.reply : "unasked") + (c.noCopy ? "-split" : "") +
-                             (c.folderAtMarker ? "-folder" : "");
+                             (c.folderAtMarker ? "-folder" : "") + (c.linkToNothing ? "-link" : "");
     SCOPED_TRACE(name);
     const std::string copy = home_ + "/demo-" + name;
     fs::remove_all(copy);
     fs::copy(DemoProjectFolder(), copy, fs::copy_options::recursive);
     fs::remove(fs::path(copy) / "Tarnwell/Demo.auto");
     if (c.folderAtMarker) fs::create_directory(fs::path(copy) / "Tarnwell/Demo.auto");
+    if (c.linkToNothing) fs::create_symlink(copy + "/nothing", fs::path(copy) / "Tarnwell/Demo.auto");
+    const bool atMarker = c.folderAtMarker || c.linkToNothing;
     if (c.noCopy) fs::rename(fs::path(copy) / "Tarnwell/Demo.xml", fs::path(copy) / "Tarnwell/web.xml");
     const ProgramRun run =
         Halvex("build '" + copy + "'" +
                (c.reply != nullptr ? " --command Tarnwell --answer 'compile web pages=" + std::string(c.reply) + "'"
                                    : std::string()));
     // A Yes that no marker file keeps was not carried out: the run fails.
-    const bool notKept = c.folderAtMarker && c.compiled;
+    const bool notKept = atMarker && c.compiled;
     EXPECT_EQ(run.status, notKept ? 1 : 0) << run.out;
     EXPECT_EQ(run.out.find("halvex build: the build failed: IQendCompilerEventsExt1::OnLinkingExtendedProgMap: "
                            "Your answer Yes") != std::string::npos,
@@ -234,16 +240,16 @@ TEST_F(HalvexBuild, WithoutTheMarkerTheAnswerToTheOneTimeQuestionDecides) {
               std::string::npos)
         << run.out;
     const std::string toldFirst =
-        !c.folderAtMarker ? "No web page was compiled with this build: the project has no marker file \""
-        : c.compiled      ? "Your answer Yes, to compile the web pages with every build, could not be kept: the "
-                            "marker file \""
-                          : "No web page was compiled with this build: \"";
+        !atMarker    ? "No web page was compiled with this build: the project has no marker file \""
+        : c.compiled ? "Your answer Yes, to compile the web pages with every build, could not be kept: the "
+                       "marker file \""
+                     : "No web page was compiled with this build: \"";
     const std::string told = "\n  [Tarnwell] " + toldFirst + copy + (c.told != nullptr ? c.told : "");
     EXPECT_EQ(run.out.find(c.told != nullptr ? told : "No web page was compiled") != std::string::npos,
               c.told != nullptr)
         << run.out;
     // Yes leaves the marker file that makes every later build compile.
-    if (!c.folderAtMarker) {
+    if (!atMarker) {
       EXPECT_EQ(ReadText(fs::path(copy) / "Tarnwell/Demo.auto"), c.compiled ? "On" : "");
     }
     // The export's compile driver writes the password file either way.
