@@ -181,7 +181,8 @@ PasswordFileContent PasswordsOf(const std::string& sendRoot) {
       ReadServedPasswordFile(EntryOfAnyCase(fs::path(sendRoot), "PSW.TXT").string());
   if (!passwords) return {};
   std::string index;
-  if (!ReadWholeNativeFile(EntryOfAnyCase(fs::path(sendRoot) / "WWW", "INDEX.XML").string(), index, kPlcMaxFileSize, TReadStop::kFinishes))
+  if (!ReadWholeNativeFile(EntryOfAnyCase(fs::path(sendRoot) / "WWW", "INDEX.XML").string(), index, kPlcMaxFileSize,
+                           TReadStop::kFinishes))
     index.clear();
   return ReadPasswordFile(*passwords, CodePageOfEncoding(DeclaredEncoding(index)));
 }
