@@ -52,14 +52,7 @@ void TFormDesign1::LoadProject() {
   ShowEditingBars(true);
   btnSave2->SetEnabled(false);
   // The tree and the surface let go of the document before it is freed.
-  FCurrentPage = nullptr;
-  ClearDesignElements();
-  {
-    const bool suppressed = FTreeChangeSuppressed;
-    FTreeChangeSuppressed = true;
-    tvPageList->Items()->Clear();
-    FTreeChangeSuppressed = suppressed;
-  }
+  LetGoOfTheDocument();
   location_ = host_->ProjectLocation();
   const TProjectLoadResult result = document_->LoadProject(location_, FGridX, FGridY);
   FOpenFailure = result.failure;
@@ -95,15 +88,21 @@ void TFormDesign1::LoadProject() {
   WriteTraceLog("LoadProject - end");
 }
 
-bool TFormDesign1::GiveUpLoadAtStop() {
-  if (StopRequestSignal() == 0) return false;
-  WriteTraceLog("LoadProject - stopped");
+// The surface and the page tree hold nodes of the document: they are
+// emptied before the document changes or is freed.
+void TFormDesign1::LetGoOfTheDocument() {
   FCurrentPage = nullptr;
   ClearDesignElements();
   const bool suppressed = FTreeChangeSuppressed;
   FTreeChangeSuppressed = true;
   tvPageList->Items()->Clear();
   FTreeChangeSuppressed = suppressed;
+}
+
+bool TFormDesign1::GiveUpLoadAtStop() {
+  if (StopRequestSignal() == 0) return false;
+  WriteTraceLog("LoadProject - stopped");
+  LetGoOfTheDocument();
   FGlobalWebData.Images.Clear();
   FGlobalWebData.GlobalPlaceHolders.Clear();
   document_->Clear();

@@ -327,6 +327,7 @@ class TFormDesign1 : public TForm, public TDesignerContext {
   void FillPageTree();
   // When a stop was asked for: the half-loaded project is dropped, so that
   // nothing of it is shown, saved or compiled, FOpenFailure says so, and true.
+  void LetGoOfTheDocument();
   bool GiveUpLoadAtStop();
 
   // --- saving (DesignerProjectSave.cpp) ------------------------------------------
