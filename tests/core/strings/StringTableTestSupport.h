@@ -61,7 +61,7 @@ inline std::vector<std::uint32_t> AllIds() {
   for (std::uint32_t i = 7710; i <= 7711; ++i) ids.push_back(i);
   for (std::uint32_t i = 7715; i <= 7723; ++i) ids.push_back(i);
   for (std::uint32_t i = 7750; i <= 7759; ++i) ids.push_back(i);
-  for (std::uint32_t i = 7770; i <= 7774; ++i) ids.push_back(i);
+  for (std::uint32_t i = 7770; i <= 7775; ++i) ids.push_back(i);
   for (std::uint32_t i = 8001; i <= 8134; ++i) ids.push_back(i);
   return ids;
 }
