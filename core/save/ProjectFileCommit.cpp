@@ -378,7 +378,8 @@ bool TProjectFileCommit::Run() {
     std::string left;
     for (const auto name : kLeftNames)
       if (PathExists(n.*name)) left += (left.empty() ? "\"" : ", \"") + ShownPath(n.*name) + "\"";
-    if (PathExists(n.journal)) left += (left.empty() ? "\"" : ", \"") + ShownPath(n.journal) + "\"";
+    for (const std::string* path : {&n.gone, &n.journal})
+      if (PathExists(*path)) left += (left.empty() ? "\"" : ", \"") + ShownPath(*path) + "\"";
     leftover_ =
         Format(GetUiText(kLeftoverTextId),
                stop->kind == TStop::TKind::kCannotDeleteInPlace ? Named(kCannotDeleteTextId, stop->path, stop->error)
