@@ -308,6 +308,8 @@ class TProjectDocument {
   // Tells the user of a file of another letter case that the commit left
   // beside the project file it wrote (TProjectFileCommit::LeftTwin).
   void TellLeftTwin(const TProjectFileCommit& commit, const std::string& file);
+  // The files a save that is in could not remove, told as an error.
+  void TellLeftover(const TProjectFileCommit& commit);
   // The user's message of a save that failed: why, and what becomes of the
   // changes.
   std::string UnsavedMessage(const std::string& why, TUnsavedChanges unsaved, const TProjectLocation& location);

@@ -417,6 +417,7 @@ std::string TProjectDocument::WriteCompileCopy(const TProjectLocation& location,
   }
   seenSingle_ = commit.Print();
   TellLeftTwin(commit, copy);
+  TellLeftover(commit);
   if (modified_) compileCopy_ = {copy, text};
   if (commit.Changed() && firstOfChanges) {
     ui_.Trace("MakeBackup - before the compile's copy");
@@ -530,11 +531,20 @@ bool TProjectDocument::SaveSingle(const TProjectFileNames& names) {
   if (!commit.Run()) return SaveFault(commit);
   seenSingle_ = commit.Print();
   TellLeftTwin(commit, names.baseFile);
+  TellLeftover(commit);
   RecordSavedMainFile(seenSingle_, names.baseFile);
   if (!commit.Changed()) ui_.Trace("SaveToFile - the file holds the project already");
   RetireLeftoverBackup(names.mainFile);
   ui_.Trace("SaveToFile - End");
   return true;
+}
+
+// A save that is in but left files it could not remove fails the command
+// that made it: until they go, later saves and builds are refused.
+void TProjectDocument::TellLeftover(const TProjectFileCommit& commit) {
+  if (commit.Leftover().empty()) return;
+  ui_.Trace("SaveToFile - " + commit.Leftover());
+  ui_.ShowMessage(commit.Leftover(), kMessageCaption, TProjectDocumentUi::TIcon::Error);
 }
 
 void TProjectDocument::TellLeftTwin(const TProjectFileCommit& commit, const std::string& file) {
@@ -595,6 +605,7 @@ bool TProjectDocument::SaveSplit(const TProjectFileNames& names) {
   seenSplit_ = commit.Print();
   pageFiles_ = std::move(written);
   TellLeftTwin(commit, names.mainFile);
+  TellLeftover(commit);
   RecordSavedMainFile(seenSplit_, names.mainFile);
   if (!commit.Changed()) ui_.Trace("SaveToFile - the files hold the project already");
   ui_.Trace("SaveToFile - End");

@@ -42,6 +42,8 @@ constexpr int kFinishedAtOpenTextId = 7566;     // the next opening of the proje
 constexpr int kCannotCopyTextId = 7590;         // cannot copy %s
 constexpr int kChangedElsewhereTextId = 7597;   // another program changed %s since this run read or ...
 constexpr int kCannotEmptyTextId = 7621;        // cannot replace %s: this user may not delete what %s holds (%s)
+constexpr int kCannotDeleteTextId = 7758;       // cannot delete %s
+constexpr int kLeftoverTextId = 7775;           // the project is saved, but %s: %s remain ...
 
 bool HoldsText(const std::string& path, const std::string& text) {
   std::string held;
@@ -340,6 +342,7 @@ bool TProjectFileCommit::Stage() {
 bool TProjectFileCommit::Run() {
   fault_.clear();
   leftTwin_.clear();
+  leftover_.clear();
   restored_ = true;
   journal_ = TSaveJournal();
   const TNames n = NamesOf(folder_, file_);
@@ -375,9 +378,22 @@ bool TProjectFileCommit::Run() {
     if (restored_) Rollback(n);
     return false;
   }
-  // The new set is in. A journal that cannot be deleted stays behind; with
-  // nothing left to put in place, the next opening deletes it.
-  Finish(n, journal_);
+  // The new set is in: the save counts as made. What it left beside the
+  // files that could not be removed stays with its journal, which the next
+  // opening, save and build finish first; until they can, they are refused,
+  // so the caller tells the user what remains and why.
+  if (const std::optional<TStop> stop = Finish(n, journal_)) {
+    std::string left;
+    for (const auto name : kLeftNames)
+      if (PathExists(n.*name)) left += (left.empty() ? "\"" : ", \"") + ShownPath(n.*name) + "\"";
+    for (const std::string* path : {&n.gone, &n.journal})
+      if (PathExists(*path)) left += (left.empty() ? "\"" : ", \"") + ShownPath(*path) + "\"";
+    leftover_ =
+        Format(GetUiText(kLeftoverTextId),
+               stop->kind == TStop::TKind::kCannotDeleteInPlace ? Named(kCannotDeleteTextId, stop->path, stop->error)
+                                                                : Told(*stop),
+               left);
+  }
   return Written();
 }
 

@@ -125,6 +125,10 @@ class TProjectFileCommit {
   // (the project file, its backups, the page sets, and the staged and
   // moved-aside files), by the contents the journal lists.
   const std::string& Fault() const { return fault_; }
+  // After a Run that put the new set in but could not remove what it left
+  // beside it: the text for the user, naming what remains and what to do;
+  // empty when nothing was left.
+  const std::string& Leftover() const { return leftover_; }
   bool Restored() const { return restored_; }
   std::string DiskState() const;
   // After a failed Run whose undo did not go through: the journal stands and
@@ -163,4 +167,5 @@ class TProjectFileCommit {
   bool restored_ = true;
   std::string fault_;
   std::string leftTwin_;
+  std::string leftover_;
 };

@@ -24,7 +24,7 @@ class UiTablesLoaded : public ::testing::Test {
 
 TEST(EmbeddedStringTables, EachHoldsEveryIdWithTheTextOfItsSource) {
   const std::vector<std::uint32_t> required = AllIds();
-  ASSERT_EQ(required.size(), 702u);
+  ASSERT_EQ(required.size(), 703u);
   for (const TableFile& table : kTables) {
     SCOPED_TRACE(table.resource);
     HRSRC found = FindResource(HInstance, table.resource, RT_RCDATA);
@@ -34,11 +34,11 @@ TEST(EmbeddedStringTables, EachHoldsEveryIdWithTheTextOfItsSource) {
     std::vector<std::uint32_t> ids;
     std::map<std::uint32_t, std::u16string> texts;
     ASSERT_EQ(ParseStr0(data, size, ids, texts), "");
-    EXPECT_EQ(GetU32(data + 4), 702u);
+    EXPECT_EQ(GetU32(data + 4), 703u);
     EXPECT_EQ(ids, required);
 
     const auto source = ReadTableSource(table.file);
-    ASSERT_EQ(source.size(), 702u);
+    ASSERT_EQ(source.size(), 703u);
     for (const auto& [id, text] : source) EXPECT_EQ(texts[id], Utf8ToUtf16(text)) << "id " << id;
   }
 }

@@ -66,6 +66,7 @@ inline std::vector<std::uint32_t> AllIds() {
   ids.push_back(7730);
   for (std::uint32_t i = 7750; i <= 7759; ++i) ids.push_back(i);
   for (std::uint32_t i = 7770; i <= 7774; ++i) ids.push_back(i);
+  ids.push_back(7775);
   ids.push_back(7786);
   ids.push_back(7790);
   ids.push_back(7792);

@@ -115,7 +115,7 @@ TEST_F(StrtabTool, RefusesFaultySourcesNamingFileAndLine) {
        "outside the ranges 2001-2069, 7001-7337, 7340-7343, 7360-7361, 7380-7400, 7410-7419, 7420-7425, 7440-7444, "
        "7460, 7470-7471, 7480-7481, 7490, 7500-7505, 7520-7522, 7540-7545, 7553-7556, 7558-7559, 7560-7570, 7580-7586, "
        "7590-7605, 7620-7622, 7640-7641, 7650-7651, 7660-7664, 7665-7666, 7680-7682, 7690-7691, 7700, 7710-7711, "
-       "7715-7723, 7730, 7750-7759, 7770-7774, 7786, 7790, 7792, 7795-7797 and 8001-8134"},
+       "7715-7723, 7730, 7750-7759, 7770-7774, 7775, 7786, 7790, 7792, 7795-7797 and 8001-8134"},
       {"missing id", last, "# the last line gone", last, "missing: 8134"},
       {"lone continuation byte", 8, "2008\ta\x80", 8, "invalid UTF-8"},
       {"overlong form", 8, "2008\t\xC0\xAF", 8, "invalid UTF-8"},
@@ -139,7 +139,7 @@ TEST_F(StrtabTool, RefusesFaultySourcesNamingFileAndLine) {
 
   const Result empty = Run("empty.tsv", "");
   EXPECT_EQ(empty.status, 1);
-  EXPECT_NE(empty.messages.find("702 id(s) missing"), std::string::npos) << empty.messages;
+  EXPECT_NE(empty.messages.find("703 id(s) missing"), std::string::npos) << empty.messages;
 
   const Result cut = Run("cut.tsv", Join(CompleteLines()) + "8134\t\xC3");  // ends inside a letter
   EXPECT_EQ(cut.status, 1);

@@ -75,7 +75,7 @@ TEST(TranslationConsistency, PlaceholderScannerFindsWhatPrintfWouldSee) {
 
 TEST(TranslationConsistency, EveryLanguageKeepsPlaceholdersEscapesAndNoBreakSpaces) {
   const auto english = ReadTableSource("en.tsv");
-  ASSERT_EQ(english.size(), 702u);
+  ASSERT_EQ(english.size(), 703u);
   for (const TableFile& table : kTables) {
     SCOPED_TRACE(table.file);
     const auto texts = ReadTableSource(table.file);

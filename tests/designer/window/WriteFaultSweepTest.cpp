@@ -321,6 +321,11 @@ TEST_P(SaveFaultTable, EveryFileStepFailingOrKilledLeavesTheOldOrTheNewProject) 
                   (Told().find("next opening of the project finishes the save") != std::string::npos) == journal)
           << run << ": " << Told();
       EXPECT_TRUE(!putBack || !journal || Told().find("changes are lost") == std::string::npos) << run;
+      // A save that is in but could not remove what it left says so, naming its journal.
+      EXPECT_TRUE(kill || !journal || now != newSet ||
+                  (Told().find("is saved, but cannot delete") != std::string::npos &&
+                   Told().find((web / (mainFile + ".~tarnwell~save-journal")).string()) != std::string::npos))
+          << run << ": " << Told();
       const auto all = tops(writefault::Snapshot(web, [](const std::string&) { return true; }));
       for (const std::string& name : {mainFile, std::string("pages/")}) {
         EXPECT_TRUE(old[name].empty() ||
