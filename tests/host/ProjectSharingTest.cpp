@@ -296,12 +296,15 @@ TEST_F(ProjectSharing, ABackupGivesNoOneMoreThanTheFileItBacksUp) {
     std::vector<std::pair<const char*, mode_t>> before;  // long first, so that it goes to its ".big" copy
     const char* checked;
     mode_t expected;
+    const char* save = "btnSave2";
   };
   const Row rows[] = {
       {"private", 0600, {{"Demo.xml.bak", 0644}, {"Demo.xml.bak.big", 0644}}, "Demo.xml.bak", 0600},
       {"private-big", 0600, {{"Demo.xml.bak", 0644}, {"Demo.xml.bak.big", 0644}}, "Demo.xml.bak.big", 0600},
       {"kept-big", 0600, {{"Demo.xml.bak.big", 0644}, {"Demo.xml.bak", 0644}}, "Demo.xml.bak.big", 0600},
       {"left-big", 0644, {{"web.xml.bak", 0640}, {"web.xml.bak.big", 0600}}, "web.xml.bak.big", 0600},
+      // Split: the compile's copy of a private "web.xml".
+      {"split-copy", 0644, {{"web.xml", 0600}}, "Demo.xml", 0600, "btnSave1"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -314,7 +317,7 @@ TEST_F(ProjectSharing, ABackupGivesNoOneMoreThanTheFileItBacksUp) {
     }
     ASSERT_EQ(::chmod((web / "Demo.xml").c_str(), row.project), 0);
     const ProgramRun saved =
-        Halvex("open '" + copy.string() + "' --command Tarnwell --click btnPageDown --click btnSave2");
+        Halvex("open '" + copy.string() + "' --command Tarnwell --click btnPageDown --click " + row.save);
     ASSERT_EQ(saved.status, 0) << saved.out;
     struct stat st;
     ASSERT_EQ(::stat((web / row.checked).c_str(), &st), 0);
