@@ -141,7 +141,14 @@ std::string DescribeUnjournaled(const TNames& n) {
   const TLeft files[] = {{&n.fileWas, kHoldsOldTextId}, {&n.fileNew, kStagedMayBeLastTextId, &n.file},
                          {&n.bakWas, kBakOldTextId},    {&n.bakNew, kHoldsOldTextId},
                          {&n.bigWas, kBigOldTextId},    {&n.bigNew, kBakOldTextId}};
-  const TLeft folders[] = {{&n.pagesNew, kPagesMayBeLastTextId, &n.pages}, {&n.pagesBakWas, kPagesBakOldTextId}};
+  // A save stages its page set before its project file: without that file
+  // staged or moved aside, the save stopped before it had written a whole
+  // save (the user's entries it carries may be missing from the set), and
+  // the files in place hold the last one.
+  const bool pagesMayBeLast = PathExists(n.fileNew) || PathExists(n.fileWas);
+  const TLeft folders[] = {
+      {&n.pagesNew, pagesMayBeLast ? kPagesMayBeLastTextId : kPagesStagedTextId, pagesMayBeLast ? &n.pages : nullptr},
+      {&n.pagesBakWas, kPagesBakOldTextId}};
   std::vector<TWords> words;
   for (const TLeft& left : files)
     if (PathExists(*left.path)) words.push_back({HeldBy(*left.path), left.textId, left.path, left.target});

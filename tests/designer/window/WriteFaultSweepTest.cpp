@@ -627,6 +627,10 @@ const TCopyRow kCopyRows[] = {
      "Demo.xml.~tarnwell~save-new holds the project as the interrupted save was writing it, which may be"},
     {"split: staged pages beside pages unlike them, no journal", true, "save-journal",
      "web.xml.~tarnwell~save-new web.xml.~tarnwell~save-bak web.xml.~tarnwell~save-big", 0, false, "pages/ is there"},
+    // The page set staged alone is no whole save: the files in place are the last.
+    {"split: staged pages without their project file, no journal", true, "save-journal",
+     "web.xml.~tarnwell~save-new web.xml.~tarnwell~save-bak web.xml.~tarnwell~save-big", 0, false,
+     "web.xml.~tarnwell~save-pages/ holds the pages as the interrupted save was writing them; "},
     {"staged backup beside the new project, no journal", false, "save-bak to",
      "Demo.xml.~tarnwell~save-journal Demo.xml.~tarnwell~save-was Demo.xml.~tarnwell~save-was-bak", 0, false,
      "Demo.xml.~tarnwell~save-bak holds the project as it was"},
