@@ -395,7 +395,7 @@ std::string TProjectDocument::WriteCompileCopy(const TProjectLocation& location,
   if (splitLayout_ || !named) {
     // The copy holds the users and passwords as "web.xml" does: it reads for
     // no one who may not read that file, also where the copy it replaces did.
-    if (splitLayout_ && named) LimitModeToThatOf(copy, names.mainFile);
+    if (splitLayout_ && named && FileExists(copy)) LimitModeToThatOf(copy, names.mainFile);
     if (!WriteFileReplacing(copy, text.data(), text.size())) return GetUiText(kNotWrittenTextId);
     if (named) seenSingle_ = ProjectFilePrintOf(copy, text);
     if (modified_) compileCopy_ = {copy, text};
