@@ -370,7 +370,7 @@ class TProjectDocument {
   // The project file ("web.xml" in the split layout) as this run knows it
   // last saved: as the load read it, as the run's own save wrote it. None
   // when the load took its backup or the built-in project.
-  std::optional<TStagedFile> savedMainFile_;
+  std::optional<TContentPrint> savedMainFile_;
   TmyXmlNode* images_ = nullptr;
   TmyXmlNode* grid_ = nullptr;
   bool modified_ = false;

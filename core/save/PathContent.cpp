@@ -104,7 +104,7 @@ bool ListFolder(const std::string& folder, const std::filesystem::path& native, 
       lines[key] = key + " special\n";
       continue;
     }
-    TStagedFile file;
+    TContentPrint file;
     if (!StreamedPrintOf(entry.native.string(), file)) {
       fault = {path, errno};
       return false;
@@ -118,15 +118,15 @@ bool ListFolder(const std::string& folder, const std::filesystem::path& native, 
 
 // What the path holds, as HeldBy tells it; `fault` names what kept it from
 // being read.
-TStagedFile Held(const std::string& path, TPathFault& fault) {
+TContentPrint Held(const std::string& path, TPathFault& fault) {
   namespace fs = std::filesystem;
   // A size no file has: what cannot be read matches no content that was read.
-  const TStagedFile unreadable{true, ~std::uint64_t{0}, 0};
+  const TContentPrint unreadable{true, ~std::uint64_t{0}, 0};
   std::error_code ec;
   const fs::file_status status = fs::status(ToNativePath(path), ec);
   // A name too long for the system cannot be there; a folder on the way that
   // may not be searched hides what is there.
-  if (status.type() == fs::file_type::not_found || ec == std::errc::filename_too_long) return TStagedFile{};
+  if (status.type() == fs::file_type::not_found || ec == std::errc::filename_too_long) return TContentPrint{};
   if (status.type() == fs::file_type::none) {
     fault = {path, ec.value()};
     return unreadable;
@@ -139,9 +139,9 @@ TStagedFile Held(const std::string& path, TPathFault& fault) {
     if (!ListFolder(path, ToNativePath(path), std::string(), lines, fault)) return unreadable;
     content = "folder\n";
     for (const auto& [name, line] : lines) content += line;
-    return TStagedFile::Of(content);
+    return TContentPrint::Of(content);
   }
-  TStagedFile file;
+  TContentPrint file;
   if (StreamedPrintOf(ToNativePath(path), file)) return file;
   fault = {path, errno};
   return unreadable;
@@ -225,17 +225,17 @@ bool SameContent(const std::string& a, const std::string& b) {
   return !ec && SameEntries(ToNativePath(a), kindA, ToNativePath(b), kindB);
 }
 
-TStagedFile TStagedFile::Of(const std::string& content) {
+TContentPrint TContentPrint::Of(const std::string& content) {
   Crc32 crc;
   for (std::size_t done = 0; done < content.size();) {
     const std::size_t piece = std::min<std::size_t>(content.size() - done, 1u << 30);
     crc.Update(content.data() + done, static_cast<std::uint32_t>(piece));
     done += piece;
   }
-  return TStagedFile{true, content.size(), crc.Value()};
+  return TContentPrint{true, content.size(), crc.Value()};
 }
 
-bool StreamedPrintOf(const std::string& native, TStagedFile& print) {
+bool StreamedPrintOf(const std::string& native, TContentPrint& print) {
   std::uint64_t size = 0;
   const int fd = OpenToStream(native, size);
   if (fd < 0) return false;
@@ -254,16 +254,16 @@ bool StreamedPrintOf(const std::string& native, TStagedFile& print) {
     errno = error;
     return false;
   }
-  print = TStagedFile{true, done, crc.Value()};
+  print = TContentPrint{true, done, crc.Value()};
   return true;
 }
 
-TStagedFile HeldBy(const std::string& path) {
+TContentPrint HeldBy(const std::string& path) {
   TPathFault fault;
   return Held(path, fault);
 }
 
-TStagedFile HeldBy(const std::string& path, TPathFault& fault) { return Held(path, fault); }
+TContentPrint HeldBy(const std::string& path, TPathFault& fault) { return Held(path, fault); }
 
 std::optional<TPathFault> ReadFaultOf(const std::string& path) {
   TPathFault fault;

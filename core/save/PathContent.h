@@ -15,29 +15,29 @@
 #include <system_error>
 #include <vector>
 
-// A staged file's size and CRC-32; `listed` is off for a file the save did
-// not stage. As what a path held: off when nothing was there.
-struct TStagedFile {
-  bool listed = false;
+// What a path holds: a file's content or a folder's print, by size and
+// CRC-32; `present` is off when nothing is there.
+struct TContentPrint {
+  bool present = false;
   std::uint64_t size = 0;
   std::uint32_t crc = 0;
 
-  static TStagedFile Of(const std::string& content);
-  bool operator==(const TStagedFile&) const = default;
+  static TContentPrint Of(const std::string& content);
+  bool operator==(const TContentPrint&) const = default;
 };
 
 // What the regular file at the native path `native` holds, by size and CRC-32
-// as TStagedFile::Of gives them: read in pieces, at any size and to its end
+// as TContentPrint::Of gives them: read in pieces, at any size and to its end
 // whatever stop is asked (a step of a save, its proof or a recovery), no more
 // than the size the file had when it was opened. A pipe, a socket or a device
 // is never opened. False, with errno set, when it cannot be read.
-bool StreamedPrintOf(const std::string& native, TStagedFile& print);
+bool StreamedPrintOf(const std::string& native, TContentPrint& print);
 
 // What the path holds now: a file's content, a folder's print (the names,
 // sizes and checksums of every file below it, the target of each link, the
 // writers' temporary files left out), or nothing. What cannot be read, or
 // whose existence cannot be told, gets a size no file has.
-TStagedFile HeldBy(const std::string& path);
+TContentPrint HeldBy(const std::string& path);
 
 // True when both paths hold the same bytes: two files alike byte for byte,
 // or two folders whose entries are alike by name, kind and content (a link
@@ -75,7 +75,7 @@ struct TPathFault {
 std::optional<TPathFault> ReadFaultOf(const std::string& path);
 // What the path holds (HeldBy), and in `fault` the path and error that kept
 // it from being read (its path left empty when nothing did).
-TStagedFile HeldBy(const std::string& path, TPathFault& fault);
+TContentPrint HeldBy(const std::string& path, TPathFault& fault);
 // The first folder at or below the folder `path` from which this user may
 // not delete entries, so that the folder cannot be deleted whole; none when
 // every one allows it, or nothing is there.

@@ -168,12 +168,12 @@ bool CarryUserEntry(const TNames& n, const std::string& name, TSaveJournal& jour
   // Copied through the one copy loop, at any size: the save only carries the
   // file, so no bound of what the program parses applies to it.
   struct stat held;
-  TStagedFile staged;
+  TContentPrint staged;
   if (::lstat(from.c_str(), &held) != 0 || !CopyToNewFile(from.string(), to.string(), held, TCopyStop::kFinishes))
     return false;
   CopyNativeModeAndGroupOf(to.string(), from.string());
   if (!FlushNativeFile(to.string()) || !StreamedPrintOf(to.string(), staged)) return false;
-  journal.pageFiles.push_back({name, staged});
+  journal.pageFiles.push_back({name, TStagedFile::Listing(staged)});
   return true;
 }
 
@@ -313,7 +313,9 @@ bool TProjectFileCommit::Stage() {
       CopyModeAndGroupOf(n.bakNew, ModelOf(n.bak, n.file));
       LimitModeToThatOf(n.bakNew, n.file);
       if (!FlushFile(n.bakNew)) return Fail(Named(kCannotWriteTextId, n.bak, errno));
-      if (!StreamedPrintOf(ToNativePath(n.bakNew), journal.bak)) return Fail(CannotRead({n.bakNew, errno}));
+      TContentPrint copied;
+      if (!StreamedPrintOf(ToNativePath(n.bakNew), copied)) return Fail(CannotRead({n.bakNew, errno}));
+      journal.bak = TStagedFile::Listing(copied);
       if (FileExists(n.bak) && (!FileExists(n.big) || GetFileSizeByName(n.bak) > GetFileSizeByName(n.big))) {
         if (const std::optional<TPathFault> fault = ReadFaultOf(n.bak)) return Fail(CannotRead(*fault));
         if (!CopyFileKeepTime(n.bak, n.bigNew, TCopySize::kAny, TCopyStop::kFinishes))
@@ -321,7 +323,8 @@ bool TProjectFileCommit::Stage() {
         CopyModeAndGroupOf(n.bigNew, ModelOf(n.big, n.bak));
         LimitModeToThatOf(n.bigNew, n.bakNew);
         if (!FlushFile(n.bigNew)) return Fail(Named(kCannotWriteTextId, n.big, errno));
-        if (!StreamedPrintOf(ToNativePath(n.bigNew), journal.big)) return Fail(CannotRead({n.bigNew, errno}));
+        if (!StreamedPrintOf(ToNativePath(n.bigNew), copied)) return Fail(CannotRead({n.bigNew, errno}));
+        journal.big = TStagedFile::Listing(copied);
       } else if (FileExists(n.big)) {
         // The larger backup that stays holds users and passwords too.
         LimitModeToThatOf(n.big, n.file);

@@ -30,13 +30,13 @@ void AddFile(TProjectFilePrint& print, const std::string& path, const std::strin
   // The project file is parsed (its page names), within a document's bound;
   // a file of the page folder is only printed, streamed at any size.
   std::string content;
-  TStagedFile held;
+  TContentPrint held;
   const bool printed =
       type != file_type::none &&
       (read != nullptr ? ReadWholeNativeFile(native, content, kLargestDocumentFile, TReadStop::kFinishes)
                        : StreamedPrintOf(native, held));
   if (printed) {
-    print.files[path] = read != nullptr ? TStagedFile::Of(content) : held;
+    print.files[path] = read != nullptr ? TContentPrint::Of(content) : held;
     if (read != nullptr) *read = std::move(content);
   } else {
     print.unreadable[path] = type == file_type::none ? ec.value() : errno;
@@ -96,12 +96,12 @@ TProjectFilePrint ReadProjectFilePrint(const std::string& file, const std::strin
 TProjectFilePrint ProjectFilePrintOf(const std::string& file, const std::string& text, const std::string& pageFolder,
                                      const std::vector<std::pair<std::string, std::string>>& pages) {
   TProjectFilePrint print;
-  print.files[file] = TStagedFile::Of(text);
+  print.files[file] = TContentPrint::Of(text);
   if (pageFolder.empty()) return print;
   print.pageFolder = IncludeTrailingBackslash(pageFolder);
   print.pageNames = PageNamesIn(text);
   for (const auto& [name, page] : pages) {
-    print.files[print.pageFolder + name] = TStagedFile::Of(page);
+    print.files[print.pageFolder + name] = TContentPrint::Of(page);
     print.pageNames.insert(LowerCase(name));
   }
   return print;
@@ -109,9 +109,9 @@ TProjectFilePrint ProjectFilePrintOf(const std::string& file, const std::string&
 
 std::vector<std::string> FilesChangedSince(const TProjectFilePrint& seen, const TProjectFilePrint& now,
                                            const TProjectFilePrint& written) {
-  const auto holds = [](const TProjectFilePrint& print, const std::string& path, const TStagedFile& content) {
+  const auto holds = [](const TProjectFilePrint& print, const std::string& path, const TContentPrint& content) {
     const auto found = print.files.find(path);
-    return content.listed && found != print.files.end() && found->second == content;
+    return content.present && found != print.files.end() && found->second == content;
   };
   std::vector<std::string> changed;
   for (const auto& [path, content] : now.files)

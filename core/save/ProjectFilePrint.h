@@ -17,7 +17,7 @@
 struct TProjectFilePrint {
   // The files that exist, by path: the project file and, in the split
   // layout, each file of the page folder.
-  std::map<std::string, TStagedFile> files;
+  std::map<std::string, TContentPrint> files;
   // The files that are there, or may be, but cannot be read (and the page
   // folder when it cannot be listed), by path, with the system's error: what
   // they hold is not known, so they count neither as read nor as changed.

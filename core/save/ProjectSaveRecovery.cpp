@@ -52,14 +52,14 @@ constexpr int kPagesLackingTextId = 7716;     // %s holds pages as the interrupt
 // The staged files and page sets that a run of this process wrote and then
 // could not delete (its rollback failed too), by path, with what each held:
 // the run's own, whose content its designer still holds.
-std::map<std::string, TStagedFile>& LeftByThisProcess() {
-  static std::map<std::string, TStagedFile> left;
+std::map<std::string, TContentPrint>& LeftByThisProcess() {
+  static std::map<std::string, TContentPrint> left;
   return left;
 }
 
 // The contents a message can name, each with its words.
 struct TWords {
-  std::optional<TStagedFile> content;
+  std::optional<TContentPrint> content;
   int textId;
   // Where the content lies: then a path holds it only when alike to that one
   // byte for byte, as a size and a checksum prove no content.
@@ -88,16 +88,16 @@ std::string Worded(const TWords& word, const std::string& shown, bool folder) {
 // be read is told so, with the system's reason.
 void AddFact(std::vector<std::string>& facts, const std::string& path, bool folder, bool missingTold,
              const std::vector<TWords>& words, bool known = true) {
-  const TStagedFile held = HeldBy(path);
+  const TContentPrint held = HeldBy(path);
   const std::string shown = folder ? path + "\\" : path;
-  if (!held.listed) {
+  if (!held.present) {
     if (missingTold) facts.push_back(Named(kMissingTextId, shown));
     return;
   }
   if (!folder && DirectoryExists(path)) return facts.push_back(Named(kFolderInPlaceTextId, path));
   if (const std::optional<TPathFault> fault = ReadFaultOf(path)) return facts.push_back(CannotRead(*fault));
   for (const TWords& word : words)
-    if (word.content && word.content->listed && *word.content == held &&
+    if (word.content && word.content->present && *word.content == held &&
         (word.at == nullptr || SameContent(path, *word.at)))
       return facts.push_back(Worded(word, shown, folder));
   if (known) return facts.push_back(Named(kHoldsOtherTextId, shown));
@@ -197,11 +197,11 @@ std::string Describe(const TNames& n, const TSaveJournal* journal, bool interrup
   // A journal of the first format lists the replaced file and backup as the
   // next backup and the next copy of the largest one.
   if (!j.ReplacedKnown() && !j.wasFile && !j.wasBak) {
-    if (j.bak.listed) j.wasFile = j.bak;
-    if (j.big.listed) j.wasBak = j.big;
+    if (j.bak.listed) j.wasFile = j.bak.print;
+    if (j.big.listed) j.wasBak = j.big.print;
   }
-  const std::optional<TStagedFile> newFile = j.file.listed ? std::optional(j.file) : std::nullopt;
-  const std::optional<TStagedFile> newPages;
+  const std::optional<TContentPrint> newFile = j.file.listed ? std::optional(j.file.print) : std::nullopt;
+  const std::optional<TContentPrint> newPages;
   const std::vector<TWords> files = {{newFile, interrupted ? kHoldsStagedTextId : kHoldsNewTextId},
                                      {j.wasFile, kHoldsOldTextId},
                                      {j.wasBak, kBakOldTextId},
@@ -209,7 +209,7 @@ std::string Describe(const TNames& n, const TSaveJournal* journal, bool interrup
   const std::vector<TWords> folders = {{newPages, interrupted ? kPagesStagedTextId : kPagesNewTextId},
                                        {j.wasPages, kPagesOldTextId},
                                        {j.wasPagesBak, kPagesBakOldTextId}};
-  const auto listed = [](const std::optional<TStagedFile>& held) { return held && held->listed; };
+  const auto listed = [](const std::optional<TContentPrint>& held) { return held && held->present; };
   // A file of a step the journal does not list (a backup the save did not
   // replace) holds what the journal cannot tell: it is told only as there.
   std::vector<std::string> facts;

@@ -104,7 +104,7 @@ bool DropCopy(const TNames& n, const std::string& aside, const std::string& of) 
 }
 
 // True when the path holds the content (a file's, or a folder's print).
-bool HoldsContent(const std::string& path, const std::optional<TStagedFile>& content) {
+bool HoldsContent(const std::string& path, const std::optional<TContentPrint>& content) {
   return content && HeldBy(path) == *content;
 }
 
@@ -219,7 +219,7 @@ bool Undo(const TNames& n, const TSaveJournal& journal, const std::set<std::stri
 // the save moved there is no longer the save's: then every file stays, and
 // the journal with them.
 std::optional<TStop> Finish(const TNames& n, const TSaveJournal& j) {
-  const auto ours = [](const std::string& aside, bool listed, const std::optional<TStagedFile>& replaced) {
+  const auto ours = [](const std::string& aside, bool listed, const std::optional<TContentPrint>& replaced) {
     return !listed || !PathExists(aside) || HoldsContent(aside, replaced);
   };
   std::vector<std::pair<std::string, bool>> aside = {{n.pagesBakWas, ours(n.pagesBakWas, j.pages, j.wasPagesBak)}};
@@ -241,39 +241,39 @@ std::optional<TStop> Finish(const TNames& n, const TSaveJournal& j) {
 
 TStepState FileStepState(const TNames& n, const TSaveJournal& j, const TFileStep& step) {
   const TStagedFile& staged = j.*step.staged;
-  const TStagedFile& replaced = *(j.*step.replaced);
-  const TStagedFile to = HeldBy(n.*step.to);
-  const TStagedFile aside = HeldBy(n.*step.was);
+  const TContentPrint& replaced = *(j.*step.replaced);
+  const TContentPrint to = HeldBy(n.*step.to);
+  const TContentPrint aside = HeldBy(n.*step.was);
   const bool waits = PathExists(n.*step.from);
   // A file moved aside twice (a copy that caught it in both places) is the
   // same content: the commit deletes one before it moves the other.
-  const bool asideListed = !aside.listed || aside == replaced;
-  if (!waits && to == staged && asideListed) return TStepState::kDone;
+  const bool asideListed = !aside.present || aside == replaced;
+  if (!waits && staged.MatchesHeld(to) && asideListed) return TStepState::kDone;
   if (to == replaced && asideListed) return TStepState::kBefore;
-  if (waits && !to.listed && replaced.listed && aside == replaced) return TStepState::kHalfway;
+  if (waits && !to.present && replaced.present && aside == replaced) return TStepState::kHalfway;
   return TStepState::kUnproven;
 }
 
 // The page sets' renames: "pages.bak\" aside, "pages\" to "pages.bak\", the
 // new set in; without an old "pages\" only the last.
 TStepState PagesState(const TNames& n, const TSaveJournal& j) {
-  const TStagedFile& was = *j.wasPages;
-  const TStagedFile& wasBak = *j.wasPagesBak;
-  const TStagedFile pages = HeldBy(n.pages);
-  const TStagedFile bak = HeldBy(n.pagesBak);
-  const TStagedFile aside = HeldBy(n.pagesBakWas);
+  const TContentPrint& was = *j.wasPages;
+  const TContentPrint& wasBak = *j.wasPagesBak;
+  const TContentPrint pages = HeldBy(n.pages);
+  const TContentPrint bak = HeldBy(n.pagesBak);
+  const TContentPrint aside = HeldBy(n.pagesBakWas);
   const bool waits = PathExists(n.pagesNew);
   const bool newIn = !waits && DirectoryExists(n.pages) && FolderHoldsPages(n.pages, j);
-  const bool asideListed = !aside.listed || aside == wasBak;
+  const bool asideListed = !aside.present || aside == wasBak;
   if (!j.pagesExisted) {
     if (bak != wasBak || !asideListed) return TStepState::kUnproven;
     if (newIn) return TStepState::kDone;
-    return pages.listed ? TStepState::kUnproven : TStepState::kBefore;
+    return pages.present ? TStepState::kUnproven : TStepState::kBefore;
   }
   if (newIn && bak == was && asideListed) return TStepState::kDone;
   if (pages == was && bak == wasBak && asideListed) return TStepState::kBefore;
-  if (waits && pages == was && !bak.listed && wasBak.listed && aside == wasBak) return TStepState::kHalfway;
-  if (waits && !pages.listed && bak == was && aside == wasBak) return TStepState::kHalfway;
+  if (waits && pages == was && !bak.present && wasBak.present && aside == wasBak) return TStepState::kHalfway;
+  if (waits && !pages.present && bak == was && aside == wasBak) return TStepState::kHalfway;
   return TStepState::kUnproven;
 }
 

@@ -52,7 +52,7 @@ struct TFileStep {
   std::string TNames::*to;
   std::string TNames::*was;
   TStagedFile TSaveJournal::*staged;
-  std::optional<TStagedFile> TSaveJournal::*replaced;
+  std::optional<TContentPrint> TSaveJournal::*replaced;
   std::string TNames::*copiedTo;
   TStagedFile TSaveJournal::*copy;
 };
@@ -88,7 +88,7 @@ bool Drop(const TNames& n, const std::string& path);
 // it stays.
 bool DropCopy(const TNames& n, const std::string& aside, const std::string& of);
 // True when the path holds the content (a file's, or a folder's print).
-bool HoldsContent(const std::string& path, const std::optional<TStagedFile>& content);
+bool HoldsContent(const std::string& path, const std::optional<TContentPrint>& content);
 
 // Where a step stopped: the path it could not move or replace, or the staged
 // one that does not hold what the journal lists; for files in a state that no

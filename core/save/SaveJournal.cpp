@@ -17,31 +17,37 @@ constexpr const char* kFirstHeader = "Tarnwell save journal 1";
 constexpr const char* kEnd = "end";
 constexpr const char* kMissing = "missing";
 
-std::string Line(const char* key, const TStagedFile& staged) {
+std::string Line(const char* key, const TContentPrint& print) {
   std::ostringstream line;
-  line << key << ' ' << staged.size << ' ' << std::hex << staged.crc << '\n';
+  line << key << ' ' << print.size << ' ' << std::hex << print.crc << '\n';
   return line.str();
 }
 
-std::string HeldLine(const char* key, const std::optional<TStagedFile>& held) {
+std::string HeldLine(const char* key, const std::optional<TContentPrint>& held) {
   if (!held) return std::string();
-  return held->listed ? Line(key, *held) : std::string(key) + ' ' + kMissing + '\n';
+  return held->present ? Line(key, *held) : std::string(key) + ' ' + kMissing + '\n';
+}
+
+// A size and a checksum.
+bool ReadPrint(std::istringstream& in, TContentPrint& print) {
+  print.present = static_cast<bool>(in >> print.size >> std::hex >> print.crc >> std::dec);
+  return print.present;
 }
 
 bool ReadStaged(std::istringstream& in, TStagedFile& staged) {
-  staged.listed = static_cast<bool>(in >> staged.size >> std::hex >> staged.crc >> std::dec);
+  staged.listed = ReadPrint(in, staged.print);
   return staged.listed;
 }
 
 bool ReadOnce(std::istringstream& in, TStagedFile& staged) { return !staged.listed && ReadStaged(in, staged); }
 
 // "missing", or a size and a checksum, and nothing after it.
-bool ReadHeld(std::istringstream& in, std::optional<TStagedFile>& held) {
+bool ReadHeld(std::istringstream& in, std::optional<TContentPrint>& held) {
   std::string rest;
   if (held || !std::getline(in >> std::ws, rest)) return false;
   std::istringstream value(rest);
-  TStagedFile file;
-  if (rest != kMissing && (!ReadStaged(value, file) || !(value >> std::ws).eof())) return false;
+  TContentPrint file;
+  if (rest != kMissing && (!ReadPrint(value, file) || !(value >> std::ws).eof())) return false;
   held = file;
   return true;
 }
@@ -116,14 +122,14 @@ constexpr TKeyReader kKeyReaders[] = {
 // A "was-" line for exactly the files the save replaces, and for "pages\"
 // the same as the "pages" line says of it.
 bool ReplacedLinesMatch(const TSaveJournal& j) {
-  const auto one = [](bool replaced, const std::optional<TStagedFile>& held) { return replaced == held.has_value(); };
+  const auto one = [](bool replaced, const std::optional<TContentPrint>& held) { return replaced == held.has_value(); };
   return one(j.file.listed, j.wasFile) && one(j.bak.listed, j.wasBak) && one(j.big.listed, j.wasBig) &&
-         one(j.pages, j.wasPages) && one(j.pages, j.wasPagesBak) && (!j.pages || j.wasPages->listed == j.pagesExisted);
+         one(j.pages, j.wasPages) && one(j.pages, j.wasPagesBak) && (!j.pages || j.wasPages->present == j.pagesExisted);
 }
 
 bool NativeFileHolds(const std::string& native, const TStagedFile& staged) {
-  TStagedFile held;
-  return StreamedPrintOf(native, held) && held == staged;
+  TContentPrint held;
+  return StreamedPrintOf(native, held) && staged.MatchesHeld(held);
 }
 
 bool NoReplacedLines(const TSaveJournal& j) {
@@ -132,20 +138,26 @@ bool NoReplacedLines(const TSaveJournal& j) {
 
 }  // namespace
 
+TStagedFile TStagedFile::Of(const std::string& content) { return Listing(TContentPrint::Of(content)); }
+
+TStagedFile TStagedFile::Listing(const TContentPrint& print) { return TStagedFile{true, print}; }
+
+bool TStagedFile::MatchesHeld(const TContentPrint& held) const { return listed ? print == held : !held.present; }
+
 bool TSaveJournal::ReplacedKnown() const { return ReplacedLinesMatch(*this); }
 
 std::string TSaveJournal::Text() const {
   std::string text = std::string(kHeader) + "\n";
-  if (file.listed) text += Line("file", file) + HeldLine("was-file", wasFile);
-  if (bak.listed) text += Line("bak", bak) + HeldLine("was-bak", wasBak);
-  if (big.listed) text += Line("big", big) + HeldLine("was-big", wasBig);
+  if (file.listed) text += Line("file", file.print) + HeldLine("was-file", wasFile);
+  if (bak.listed) text += Line("bak", bak.print) + HeldLine("was-bak", wasBak);
+  if (big.listed) text += Line("big", big.print) + HeldLine("was-big", wasBig);
   if (pages) {
     text += std::string("pages ") + (pagesExisted ? "1" : "0") + "\n";
     text += HeldLine("was-pages", wasPages) + HeldLine("was-pages.bak", wasPagesBak);
   }
   for (const TPage& page : pageFiles) {
     const bool hex = NameNeedsHex(page.name);
-    std::string line = Line(hex ? "page-hex" : "page", page.staged);
+    std::string line = Line(hex ? "page-hex" : "page", page.staged.print);
     line.insert(line.size() - 1, " " + (hex ? Hex(page.name) : page.name));
     text += line;
   }

@@ -12,6 +12,20 @@
 
 #include "core/save/PathContent.h"
 
+// A file the save staged, as its journal lists it: `listed` is off for a
+// file the save did not stage, and then its print is empty.
+struct TStagedFile {
+  bool listed = false;
+  TContentPrint print;
+
+  // Listed, with the print of `content`, or the print as it is.
+  static TStagedFile Of(const std::string& content);
+  static TStagedFile Listing(const TContentPrint& print);
+  // True when `held`, what a path holds, is this staged file: its print, or
+  // nothing there for a file the save did not stage.
+  bool MatchesHeld(const TContentPrint& held) const;
+};
+
 struct TSaveJournal {
   TStagedFile file;           // the project file's new content
   TStagedFile bak;            // its next backup (the content it replaces)
@@ -30,7 +44,7 @@ struct TSaveJournal {
   // written: the file, its backup and biggest backup for those staged, and
   // "pages\" and "pages.bak\" for a page set. All empty in a journal of the
   // first format, which did not record them.
-  std::optional<TStagedFile> wasFile, wasBak, wasBig, wasPages, wasPagesBak;
+  std::optional<TContentPrint> wasFile, wasBak, wasBig, wasPages, wasPagesBak;
 
   // True when the journal records what every file it replaces held.
   bool ReplacedKnown() const;
